@@ -1,0 +1,4 @@
+#include "host/program.h"
+#include "startup/form1.h"
+
+int main() { host::StartWith<Form1>(); }
