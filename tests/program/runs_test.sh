@@ -1,0 +1,33 @@
+# A successful run: the figure in "zof" of the working directory, nothing else.
+source "$(dirname "$0")/lib.sh"
+
+figure=$(expected_figure)
+
+mkdir "$WORK/first"
+run_in "$WORK/first"
+expect_eq "status" "$status" 0
+expect_eq "stdout" "$out" ""
+expect_eq "stderr" "$err" ""
+expect_eq "file" "$(od -An -c "$WORK/first/zof" | tr -s ' ')" "$(printf '%s' "$figure" | od -An -c | tr -s ' ')"
+
+printf 'an older content, longer than any figure\n' >"$WORK/first/zof"
+run_in "$WORK/first"
+expect_eq "second run status" "$status" 0
+expect_eq "second run replaces the file" "$(cat "$WORK/first/zof")" "$figure"
+
+# Started elsewhere, the file lands in the working directory, not beside the
+# program.
+mkdir "$WORK/elsewhere" "$WORK/bin"
+cp "$PHYSMEM" "$WORK/bin/physmem"
+PHYSMEM="$WORK/bin/physmem" run_in "$WORK/elsewhere"
+expect_eq "other directory status" "$status" 0
+expect_eq "other directory file" "$(cat "$WORK/elsewhere/zof" 2>/dev/null)" "$figure"
+[[ ! -e "$WORK/bin/zof" ]] || fail "zof was written beside the program"
+
+# Even with a display at hand, a run that shows no box loads no GUI library.
+mkdir "$WORK/libs"
+(cd "$WORK/libs" && DISPLAY=:99 LD_DEBUG=libs "$PHYSMEM" 2>"$WORK/libs.log")
+loaded=$(sed -n 's/.*calling init: //p' "$WORK/libs.log" | xargs -r -n1 basename | sort | tr '\n' ' ')
+expect_eq "libraries initialised" "$loaded" "ld-linux-x86-64.so.2 libc.so.6 "
+
+finish
