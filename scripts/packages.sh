@@ -1,17 +1,26 @@
 # Installs the Debian packages a step needs, when any is missing.
 # Usage: source it, then: need_packages PACKAGE...
 need_packages() {
+    local sudo=()
+    ((EUID == 0)) || sudo=(sudo)
     local missing=()
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
     done
     ((${#missing[@]} == 0)) && return 0
-    local sudo=()
-    ((EUID == 0)) || sudo=(sudo)
     echo "Installing ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Wine runs the 32-bit Windows build, so the machine takes i386 packages.
+need_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    local sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    "${sudo[@]}" dpkg --add-architecture i386
+}
+
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev)
 TEST_PACKAGES=(xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386)

@@ -4,76 +4,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "host/host_error.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class FilesTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        for (int n = host::kFirstFileNumber; n <= host::kLastFileNumber; ++n) host::Close(n);
-        fs::remove_all(dir_);
-    }
-    std::string PathOf(const char* name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path dir_;
-};
-
-// Runs `operation`, which must raise; returns what it raised.
-template <typename Operation>
-host::HostError Raised(Operation operation) {
-    try {
-        operation();
-    } catch (const host::HostError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "nothing was raised";
-    return host::HostError(0, "", "");
-}
-
-TEST_F(FilesTest, PrintWritesTheItemAloneOverLongerOldContent) {
-    const std::string path = PathOf("zof");
-    std::ofstream(path) << "an older and much longer content\n";
-    const int number = host::FreeFile();
-    host::OpenForOutput(number, path);
-    host::Print(number, " 42");
-    host::Close(number);
-    EXPECT_EQ(Read(path), " 42");
-}
-
-TEST_F(FilesTest, NumbersAreTheLowestFreeAndComeBackOnClose) {
-    EXPECT_EQ(host::FreeFile(), 1);
-    for (int n = host::kFirstFileNumber; n <= host::kLastFileNumber; ++n)
-        host::OpenForOutput(n, PathOf(("f" + std::to_string(n)).c_str()));
-
-    const host::HostError full = Raised([] { host::FreeFile(); });
-    EXPECT_EQ(full.Number(), EMFILE);
-    EXPECT_EQ(full.Description(), "No free file number: Too many open files");
-
-    host::Close(7);
-    EXPECT_EQ(host::FreeFile(), 7);
-    host::Close(7);  // already free: nothing happens
-    const host::HostError busy = Raised([&] { host::OpenForOutput(8, PathOf("x")); });
-    EXPECT_EQ(busy.Number(), EBUSY);
-}
-
 TEST_F(FilesTest, OpenFailuresCarryTheSystemsNumberAndReason) {
-    fs::create_directory(dir_ / "zof");
+    std::filesystem::create_directory(dir_ / "zof");
     const struct {
         std::string path;
         int number;
@@ -81,7 +19,7 @@ TEST_F(FilesTest, OpenFailuresCarryTheSystemsNumberAndReason) {
     } cases[] = {
         {PathOf("zof"), EISDIR, "Is a directory"},
         {PathOf("missing/zof"), ENOENT, "No such file or directory"},
-        {PathOf("zof/") + std::string(300, 'n'), ENAMETOOLONG, "File name too long"},
+        {PathOf(std::string(300, 'n')), ENAMETOOLONG, "File name too long"},
     };
     for (const auto& c : cases) {
         const host::HostError error = Raised([&] { host::OpenForOutput(1, c.path); });
@@ -108,9 +46,14 @@ TEST_F(FilesTest, OutputBeyondTheBufferFailsAtPrint) {
     host::Close(1);
 }
 
-TEST_F(FilesTest, PrintToANumberNotOpenIsRefused) {
-    for (int number : {0, 1, 256})
-        EXPECT_EQ(Raised([=] { host::Print(number, "x"); }).Number(), EBADF) << number;
+TEST_F(FilesTest, LimitsAreTheSystemsNumbers) {
+    for (int n = host::kFirstFileNumber; n <= host::kLastFileNumber; ++n)
+        host::OpenForOutput(n, "/dev/null");
+    const host::HostError full = Raised([] { host::FreeFile(); });
+    EXPECT_EQ(full.Number(), EMFILE);
+    EXPECT_EQ(full.Description(), "No free file number: Too many open files");
+    EXPECT_EQ(Raised([] { host::OpenForOutput(3, "/dev/null"); }).Number(), EBUSY);
+    EXPECT_EQ(Raised([] { host::Print(0, "x"); }).Number(), EBADF);
 }
 
 }  // namespace

@@ -72,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
              {{{"Print", {1}}, {"Close", {1}}}},
              {"FreeFile", "Open 1 zof", "Print 1 ' 42' failed", "Close 1 failed"},
              false, "Close failure 1"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

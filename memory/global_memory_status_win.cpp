@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include "host/win_text.h"
+#include "memory/memory_status.h"
+
+namespace memory {
+namespace {
+
+using GlobalMemoryStatusFunction = void(WINAPI*)(MEMORYSTATUS*);
+
+// Bound by name at the first call rather than imported: the executable then
+// starts even where the export is missing, and the failure is reported.
+GlobalMemoryStatusFunction Bind() {
+    const HMODULE kernel32 = LoadLibraryW(L"kernel32");
+    if (kernel32 == nullptr) host::RaiseSystemError(GetLastError(), "Cannot load kernel32");
+    const FARPROC address = GetProcAddress(kernel32, "GlobalMemoryStatus");
+    if (address == nullptr)
+        host::RaiseSystemError(GetLastError(), "Cannot find GlobalMemoryStatus in kernel32");
+    return reinterpret_cast<GlobalMemoryStatusFunction>(reinterpret_cast<void*>(address));
+}
+
+}  // namespace
+
+void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
+    static const GlobalMemoryStatusFunction bound = Bind();
+    // Windows fills the whole record and, for a program that is not
+    // large-address aware, stops dwTotalPhys at 2^31 - 1 itself.
+    bound(lpBuffer);
+}
+
+}  // namespace memory

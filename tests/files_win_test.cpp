@@ -1,0 +1,46 @@
+#include "host/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/temp_dir.h"
+
+namespace {
+
+// GetLastError codes, as the system documents them.
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+
+TEST_F(FilesTest, OpenFailuresCarryTheSystemsCodeAndText) {
+    std::filesystem::create_directory(dir_ / "zof");
+    const struct {
+        std::string path;
+        int number;
+    } cases[] = {
+        {PathOf("zof"), kAccessDenied},
+        {PathOf("missing\\zof"), kPathNotFound},
+    };
+    for (const auto& c : cases) {
+        const host::HostError error = Raised([&] { host::OpenForOutput(1, c.path); });
+        EXPECT_EQ(error.Number(), c.number);
+        const std::string start = "Cannot open \"" + c.path + "\" for output: ";
+        EXPECT_EQ(error.Description().rfind(start, 0), 0u) << error.Description();
+        EXPECT_GT(error.Description().size(), start.size()) << "the system's text is missing";
+        EXPECT_EQ(error.Description().back(), '.') << "the system's text ends its sentence";
+        EXPECT_EQ(error.Source(), "physmem");
+        EXPECT_EQ(host::FreeFile(), 1) << "a failed open holds no number";
+    }
+}
+
+TEST_F(FilesTest, NonAsciiPathsReachTheSystemIntact) {
+    // Joined by hand: std::filesystem would take the bytes in the ANSI code page.
+    const std::string path = dir_.string() + "\\\xc3\xa9t\xc3\xa9";  // "été" in UTF-8
+    host::OpenForOutput(1, path);
+    host::Print(1, " 7");
+    host::Close(1);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / std::filesystem::path(L"\u00e9t\u00e9")));
+}
+
+}  // namespace
