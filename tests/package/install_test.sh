@@ -1,0 +1,28 @@
+# cmake --install of the build folder $2 into a fresh prefix: the program and
+# its manual page land there, the installed program runs, and the page lints
+# clean with groff and mandoc.
+source "$(dirname "$0")/../program/lib.sh"
+build=$(realpath "$2")
+version=$3
+prefix=$WORK/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 || fail "cmake --install: $(cat "$WORK/install.log")"
+[[ -x "$prefix/bin/physmem" ]] || fail "no $prefix/bin/physmem"
+page=$prefix/share/man/man1/physmem.1
+[[ -f "$page" ]] || fail "no $page"
+
+mkdir "$WORK/run"
+PHYSMEM="$prefix/bin/physmem" run_in "$WORK/run"
+expect_eq "installed program: status" "$status" 0
+expect_eq "installed program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
+
+expect_eq "groff -ww" "$(groff -ww -man -z "$page" 2>&1)" ""
+expect_eq "mandoc -T lint" "$(mandoc -T lint -W warning "$page" 2>&1)" ""
+expect_eq "man -l" "$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ""
+rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+[[ "$rendered" == *"physmem $version"* ]] || fail "the page does not name version $version"
+for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS FILES EXAMPLES; do
+    [[ "$rendered" == *"$section"* ]] || fail "the page has no $section section"
+done
+
+finish
