@@ -4,12 +4,11 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
-#include "host/host_error.h"
 #include "host/message_box.h"
-#include "host/posix_io.h"
+#include "host/system_error.h"
+#include "host/system_file.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
 // for it. Its headers still type-check every call made through dlsym.
@@ -93,10 +92,8 @@ bool ShowGtkBox(const std::string& prompt, int style, const std::string& title) 
 }
 
 void WriteBoxLine(const std::string& prompt, const std::string& title) {
-    const int error = WriteAll(STDERR_FILENO, title + ": " + prompt + "\n");
-    if (error != 0)
-        throw HostError(error, std::string("Cannot show a message: ") + std::strerror(error),
-                        AppTitle());
+    const int error = system_file::WriteAll(STDERR_FILENO, title + ": " + prompt + "\n");
+    if (error != 0) RaiseSystemError(error, "Cannot show a message");
 }
 
 }  // namespace

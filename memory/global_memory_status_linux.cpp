@@ -1,11 +1,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
-#include <string>
 
-#include "host/host_error.h"
+#include "host/system_error.h"
 #include "memory/memory_status.h"
 #include "memory/total_phys_linux.h"
 
@@ -17,10 +15,7 @@ std::uint64_t TotalPhysicalBytes() {
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0) {
         // Writing a made-up figure would look like a real one.
-        const int error = errno != 0 ? errno : ENOSYS;
-        throw host::HostError(error, std::string("Cannot read the physical memory size: ") +
-                                         std::strerror(error),
-                              host::AppTitle());
+        host::RaiseSystemError(errno != 0 ? errno : ENOSYS, "Cannot read the physical memory size");
     }
     std::uint64_t total = 0;
     if (__builtin_mul_overflow(static_cast<std::uint64_t>(pages),

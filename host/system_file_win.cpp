@@ -1,0 +1,40 @@
+#include <windows.h>
+
+#include "host/system_file.h"
+#include "host/win_text.h"
+
+namespace host::system_file {
+
+const int kTooManyFiles = ERROR_TOO_MANY_OPEN_FILES;
+const int kNotOpen = ERROR_INVALID_HANDLE;
+const int kInUse = ERROR_BUSY;
+
+namespace {
+
+HANDLE AsHandle(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+int LastError() { return static_cast<int>(GetLastError()); }
+
+}  // namespace
+
+int Create(const std::string& path, Handle& handle) {
+    const HANDLE created = CreateFileW(Widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = reinterpret_cast<Handle>(created);
+    return created == INVALID_HANDLE_VALUE ? LastError() : 0;
+}
+
+int WriteAll(Handle handle, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        DWORD written = 0;
+        if (!::WriteFile(AsHandle(handle), data.data() + done, static_cast<DWORD>(data.size() - done),
+                         &written, nullptr))
+            return LastError();
+        done += written;
+    }
+    return 0;
+}
+
+int Close(Handle handle) { return CloseHandle(AsHandle(handle)) ? 0 : LastError(); }
+
+}  // namespace host::system_file
