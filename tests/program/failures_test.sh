@@ -21,6 +21,11 @@ mkdir -p "$WORK/directory/zof"
 check_failure "a directory named zof" "$WORK/directory" \
     '21 - physmem: Cannot open "zof" for output: Is a directory'
 
+# A display that cannot be opened falls back to the same line, and GTK says
+# nothing of its own.
+check_failure "a display that cannot be opened" "$WORK/directory" \
+    '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999
+
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
 check_failure "an unwritable directory" "$WORK/readonly" \
