@@ -42,4 +42,12 @@ check_failure "a removed working directory" "$WORK/gone" \
     '2 - physmem: Cannot open "zof" for output: No such file or directory' \
     sh -c 'rmdir "$PWD" && exec "$0"'
 
+# With standard error closed even the terminal line cannot reach the user:
+# that failure leaves the writer untrapped, and the status says so.
+set +e
+(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" 2>&-)
+status=$?
+set -e
+expect_eq "no way to report: status" "$status" 2
+
 finish
