@@ -19,7 +19,6 @@ void CloseIfOpened(const ValueFile& file) {
 }
 
 void ShowWarning(const host::HostError& error) {
-    // Read in this order: description, number, source.
     const std::string prompt = error.Description();
     const std::string title = std::to_string(error.Number()) + " - " + error.Source();
     host::MsgBox(prompt, host::kExclamation, title);
