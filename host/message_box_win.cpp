@@ -7,8 +7,8 @@
 namespace host {
 
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
-    const UINT type = static_cast<UINT>(style) | MB_OK;
-    if (MessageBoxW(nullptr, Widened(prompt).c_str(), Widened(title).c_str(), type) == 0)
+    // The style is the system's own: buttons and icon as Windows reads them.
+    if (MessageBoxW(nullptr, Widened(prompt).c_str(), Widened(title).c_str(), static_cast<UINT>(style)) == 0)
         RaiseSystemError(static_cast<int>(GetLastError()), "Cannot show a message");
 }
 

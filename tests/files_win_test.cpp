@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/temp_dir.h"
+#include "tests/files_fixture.h"
 
 namespace {
 

@@ -39,6 +39,23 @@ expected_figure() {
     echo " $((bytes < 2147483647 ? bytes : 2147483647))"
 }
 
+# check_writes_and_replaces DIR [PREFIX...]: a run in DIR writes the figure
+# alone into zof, and a second run replaces a longer old content.
+check_writes_and_replaces() {
+    local dir=$1 figure
+    figure=$(expected_figure)
+    run_in "$@"
+    expect_eq "status" "$status" 0
+    expect_eq "stdout" "$out" ""
+    expect_eq "stderr" "$err" ""
+    expect_eq "file" "$(od -An -c "$dir/zof" | tr -s ' ')" "$(printf '%s' "$figure" | od -An -c | tr -s ' ')"
+
+    printf 'an older content, longer than any figure\n' >"$dir/zof"
+    run_in "$@"
+    expect_eq "second run status" "$status" 0
+    expect_eq "second run replaces the file" "$(cat "$dir/zof")" "$figure"
+}
+
 finish() {
     if ((failures > 0)); then
         echo "$failures check(s) failed" >&2

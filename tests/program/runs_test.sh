@@ -4,16 +4,7 @@ source "$(dirname "$0")/lib.sh"
 figure=$(expected_figure)
 
 mkdir "$WORK/first"
-run_in "$WORK/first"
-expect_eq "status" "$status" 0
-expect_eq "stdout" "$out" ""
-expect_eq "stderr" "$err" ""
-expect_eq "file" "$(od -An -c "$WORK/first/zof" | tr -s ' ')" "$(printf '%s' "$figure" | od -An -c | tr -s ' ')"
-
-printf 'an older content, longer than any figure\n' >"$WORK/first/zof"
-run_in "$WORK/first"
-expect_eq "second run status" "$status" 0
-expect_eq "second run replaces the file" "$(cat "$WORK/first/zof")" "$figure"
+check_writes_and_replaces "$WORK/first"
 
 # Started elsewhere, the file lands in the working directory, not beside the
 # program.

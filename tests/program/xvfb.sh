@@ -40,3 +40,33 @@ wait_for_exit() {
     done
     return 1
 }
+
+# dismiss_box TITLE-REGEX SCREENSHOT DIR [PREFIX...]: runs the program in DIR,
+# finds its one box by title, keeps a picture of it, presses Return on it as a
+# person would, and waits for the program to end. Sets box_text (the box as
+# read off the picture) and box_status (empty when the program did not end);
+# the program's output is in $WORK/out and $WORK/err.
+dismiss_box() {
+    local title=$1 screenshot=$2 dir=$3 ids id
+    shift 3
+    rm -f "$WORK/status"
+    (cd "$dir" && set +e && { "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/status"; }) &
+
+    box_text=""
+    ids=$(wait_for_window "$title")
+    expect_eq "windows titled '$title'" "$(echo "$ids" | grep -c .)" 1
+    if [[ -n "$ids" ]]; then
+        id=$(echo "$ids" | head -n1)
+        box_text=$(read_window "$id" "$screenshot")
+        [[ ! -s "$WORK/status" ]] || fail "the program ended while its box was open"
+        xdotool windowfocus --sync "$id" key Return
+    fi
+
+    box_status=""
+    if wait_for_exit "$WORK/status"; then
+        box_status=$(cat "$WORK/status")
+    else
+        fail "the program did not end after Return"
+        pkill -f "$PHYSMEM" || true
+    fi
+}
