@@ -23,8 +23,4 @@ private:
     std::string source_;
 };
 
-// The application's name, which the host gives its own failures as their
-// source. The build sets it.
-inline const char* AppTitle() { return HOST_APP_TITLE; }
-
 }  // namespace host

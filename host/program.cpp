@@ -1,6 +1,7 @@
 #include "host/program.h"
 
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "host/message_box.h"
@@ -10,12 +11,13 @@ namespace host {
 void End(int status) { std::exit(status); }
 
 void EndWithFatalErrorReport(const HostError& error) {
-    const std::string prompt = "fatal error " + std::to_string(error.Number()) + " - " +
-                               error.Source() + ": " + error.Description();
     try {
+        const std::string prompt = "fatal error " + std::to_string(error.Number()) + " - " +
+                                   error.Source() + ": " + error.Description();
         MsgBox(prompt, kCritical, AppTitle());
-    } catch (const HostError&) {
-        // Nowhere is left to report to; the exit status still tells.
+    } catch (const std::exception&) {
+        // Nowhere is left to report to (or no memory to say it with); the
+        // exit status still tells.
     }
     End(kFatalErrorStatus);
 }

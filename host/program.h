@@ -1,11 +1,25 @@
 #pragma once
 
+#include <exception>
+
 #include "host/host_error.h"
 
 namespace host {
 
 // Exit status of a program that ended with the fatal error report.
 inline constexpr int kFatalErrorStatus = 2;
+
+// The number the fatal error report gives a failure that is not a host
+// error (std::bad_alloc, say), which carries no number of its own.
+inline constexpr int kUnnumberedFailure = -1;
+
+// The application's name, which the host gives its own failures as their
+// source. The build sets it.
+inline const char* AppTitle() { return HOST_APP_TITLE; }
+
+// Makes the process fit to run whatever state it was started in: no signal
+// that a write can raise ends it, and descriptors 0 to 2 are open.
+void PrepareProcess();
 
 // Ends the program at once with `status`.
 [[noreturn]] void End(int status);
@@ -15,14 +29,17 @@ inline constexpr int kFatalErrorStatus = 2;
 
 // Starts the program with `StartupForm`: creates it and raises its load event
 // once. The load event is expected to end the program; a failure it leaves
-// untrapped gets the fatal error report.
+// untrapped, a host error or any other exception, gets the fatal error report.
 template <typename StartupForm>
 [[noreturn]] void StartWith() {
+    PrepareProcess();
     try {
         StartupForm form;
         form.Load();
     } catch (const HostError& error) {
         EndWithFatalErrorReport(error);
+    } catch (const std::exception& other) {
+        EndWithFatalErrorReport(HostError(kUnnumberedFailure, other.what(), AppTitle()));
     }
     End(0);
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "host/host_error.h"
+#include "host/program.h"
 #include "host/system_error.h"
 
 namespace host {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "host/host_error.h"
+#include "host/program.h"
 #include "host/system_error.h"
 #include "host/win_text.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,9 @@ inline constexpr Handle kNoHandle = -1;
 // Creates or truncates `path` for writing.
 int Create(const std::string& path, Handle& handle);
 
-// Writes all of `data`, resuming after partial writes.
-int WriteAll(Handle handle, const std::string& data);
+// One write of up to `size` bytes; `written` is how many the system took,
+// which may be fewer, or none.
+int Write(Handle handle, const char* data, std::size_t size, std::size_t& written);
 
 // Closes `handle`; it is gone afterwards even when this fails.
 int Close(Handle handle);
@@ -24,5 +26,11 @@ int Close(Handle handle);
 extern const int kTooManyFiles;
 extern const int kNotOpen;
 extern const int kInUse;
+// A write that takes no byte: the device has no room.
+extern const int kDeviceFull;
+
+// Writes all of `data`, resuming after partial writes. A write that takes
+// nothing would never finish, and counts as a full device.
+int WriteAll(Handle handle, const std::string& data);
 
 }  // namespace host::system_file

@@ -10,6 +10,7 @@ namespace host::system_file {
 const int kTooManyFiles = EMFILE;
 const int kNotOpen = EBADF;
 const int kInUse = EBUSY;
+const int kDeviceFull = ENOSPC;
 
 int Create(const std::string& path, Handle& handle) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -17,15 +18,13 @@ int Create(const std::string& path, Handle& handle) {
     return fd < 0 ? errno : 0;
 }
 
-int WriteAll(Handle handle, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(static_cast<int>(handle), data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+int Write(Handle handle, const char* data, std::size_t size, std::size_t& written) {
+    ssize_t n = 0;
+    // A signal arriving before any byte went is no failure of the write.
+    do n = ::write(static_cast<int>(handle), data, size);
+    while (n < 0 && errno == EINTR);
+    written = n < 0 ? 0 : static_cast<std::size_t>(n);
+    return n < 0 ? errno : 0;
 }
 
 // close() reports deferred write errors (NFS, quotas). Linux releases the

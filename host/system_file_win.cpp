@@ -8,6 +8,7 @@ namespace host::system_file {
 const int kTooManyFiles = ERROR_TOO_MANY_OPEN_FILES;
 const int kNotOpen = ERROR_INVALID_HANDLE;
 const int kInUse = ERROR_BUSY;
+const int kDeviceFull = ERROR_DISK_FULL;
 
 namespace {
 
@@ -23,16 +24,11 @@ int Create(const std::string& path, Handle& handle) {
     return created == INVALID_HANDLE_VALUE ? LastError() : 0;
 }
 
-int WriteAll(Handle handle, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        DWORD written = 0;
-        if (!::WriteFile(AsHandle(handle), data.data() + done, static_cast<DWORD>(data.size() - done),
-                         &written, nullptr))
-            return LastError();
-        done += written;
-    }
-    return 0;
+int Write(Handle handle, const char* data, std::size_t size, std::size_t& written) {
+    DWORD taken = 0;
+    const BOOL ok = ::WriteFile(AsHandle(handle), data, static_cast<DWORD>(size), &taken, nullptr);
+    written = taken;
+    return ok ? 0 : LastError();
 }
 
 int Close(Handle handle) { return CloseHandle(AsHandle(handle)) ? 0 : LastError(); }

@@ -1,7 +1,6 @@
-#include <unistd.h>
+#include <sys/sysinfo.h>
 
 #include <cerrno>
-#include <limits>
 
 #include "host/system_error.h"
 #include "memory/memory_status.h"
@@ -9,29 +8,29 @@
 
 namespace memory {
 
-std::uint64_t TotalPhysicalBytes() {
-    errno = 0;
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages < 0 || pageSize < 0) {
-        // Writing a made-up figure would look like a real one.
-        host::RaiseSystemError(errno != 0 ? errno : ENOSYS, "Cannot read the physical memory size");
-    }
-    std::uint64_t total = 0;
-    if (__builtin_mul_overflow(static_cast<std::uint64_t>(pages),
-                               static_cast<std::uint64_t>(pageSize), &total))
-        return std::numeric_limits<std::uint64_t>::max();
-    return total;
+KernelAnswer AskKernel() {
+    // sysinfo itself, not sysconf(_SC_PHYS_PAGES): sysconf turns a refused
+    // sysinfo (a seccomp sandbox) into 0 pages, which looks like an answer.
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return {errno, 0, 0};
+    return {0, info.totalram, info.mem_unit};
 }
 
-std::int32_t TotalPhysField(std::uint64_t totalBytes) {
-    constexpr auto kCeiling = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(totalBytes < kCeiling ? totalBytes : kCeiling);
+std::int32_t TotalPhysField(const KernelAnswer& answer) {
+    // Writing a made-up figure would look like a real one.
+    if (answer.error != 0) host::RaiseSystemError(answer.error, "Cannot read the physical memory size");
+    if (answer.units == 0 || answer.unitSize == 0)
+        host::RaiseSystemError(ENODATA, "Cannot read the physical memory size");
+    std::uint64_t total = 0;
+    if (__builtin_mul_overflow(answer.units, answer.unitSize, &total) ||
+        total >= static_cast<std::uint64_t>(kTotalPhysCeiling))
+        return kTotalPhysCeiling;
+    return static_cast<std::int32_t>(total);
 }
 
 void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
     lpBuffer->dwLength = sizeof(MEMORYSTATUS);
-    lpBuffer->dwTotalPhys = TotalPhysField(TotalPhysicalBytes());
+    lpBuffer->dwTotalPhys = TotalPhysField(AskKernel());
 }
 
 }  // namespace memory

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "host/files.h"
 #include "host/host_error.h"
@@ -13,9 +14,14 @@ namespace {
 Script script;
 std::vector<std::string> log;
 std::map<std::string, int> calls;
+int openNumber = 0;  // the one number the fake hands out, while open
 
 void Record(const std::string& op, const std::string& details) {
     const int call = ++calls[op];
+    if (op == script.outOfMemory && call == 1) {
+        log.push_back(op + details + " out of memory");
+        throw std::bad_alloc();
+    }
     const std::vector<int>& failing = script.failures[op];
     const bool fails = std::find(failing.begin(), failing.end(), call) != failing.end();
     log.push_back(op + details + (fails ? " failed" : ""));
@@ -30,6 +36,7 @@ void Reset(const Script& newScript) {
     script = newScript;
     log.clear();
     calls.clear();
+    openNumber = 0;
 }
 
 const std::vector<std::string>& Log() { return log; }
@@ -45,19 +52,28 @@ int FreeFile() {
 
 void OpenForOutput(int fileNumber, const std::string& path) {
     fake_host::Record("Open", " " + std::to_string(fileNumber) + " " + path);
+    fake_host::openNumber = fileNumber;
 }
 
 void Print(int fileNumber, const std::string& item) {
     fake_host::Record("Print", " " + std::to_string(fileNumber) + " '" + item + "'");
 }
 
-void Close(int fileNumber) { fake_host::Record("Close", " " + std::to_string(fileNumber)); }
+void Close(int fileNumber) {
+    if (fileNumber != fake_host::openNumber) {
+        fake_host::log.push_back("Close " + std::to_string(fileNumber) + " (free)");
+        return;
+    }
+    // Freed before the call can fail, as the real host frees it.
+    fake_host::openNumber = 0;
+    fake_host::Record("Close", " " + std::to_string(fileNumber));
+}
 
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
-    const std::string line = "MsgBox " + std::to_string(style) + " '" + title + "' '" + prompt + "'";
-    fake_host::log.push_back(line);
+    const std::string details = " " + std::to_string(style) + " '" + title + "' '" + prompt + "'";
+    fake_host::Record("MsgBox", details);
     // Death tests only see what the child process printed.
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "MsgBox%s\n", details.c_str());
 }
 
 }  // namespace host

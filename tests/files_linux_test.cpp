@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "host/system_file.h"
 #include "tests/files_fixture.h"
 
 namespace {
@@ -54,6 +59,35 @@ TEST_F(FilesTest, LimitsAreTheSystemsNumbers) {
     EXPECT_EQ(full.Description(), "No free file number: Too many open files");
     EXPECT_EQ(Raised([] { host::OpenForOutput(3, "/dev/null"); }).Number(), EBUSY);
     EXPECT_EQ(Raised([] { host::Print(0, "x"); }).Number(), EBADF);
+}
+
+}  // namespace
+
+namespace {
+
+// The system layer passes the system's failures up as they are: a failing
+// close or write is never taken for success.
+TEST(SystemFile, FailuresOfTheRealCallsComeBackAsTheirErrno) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);  // the reader is gone
+    const int fullDevice = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fullDevice, 0);
+    const int closed = dup(fullDevice);
+    close(closed);
+    // As the program does at start: the write fails instead of killing.
+    const auto oldPipeAction = std::signal(SIGPIPE, SIG_IGN);
+
+    std::size_t written = 99;
+    EXPECT_EQ(host::system_file::Write(pipeEnds[1], "x", 1, written), EPIPE);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(host::system_file::Write(fullDevice, "x", 1, written), ENOSPC);
+    EXPECT_EQ(host::system_file::WriteAll(closed, " 42"), EBADF);
+    EXPECT_EQ(host::system_file::Close(closed), EBADF);
+
+    std::signal(SIGPIPE, oldPipeAction);
+    EXPECT_EQ(host::system_file::Close(pipeEnds[1]), 0);
+    EXPECT_EQ(host::system_file::Close(fullDevice), 0);
 }
 
 }  // namespace

@@ -21,10 +21,28 @@ TEST(Form1DeathTest, ReportedFailureEndsWithStatusOneAfterOneBox) {
     EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(1), "^MsgBox 48 '-2 - fake' 'Open failure 1'\n$");
 }
 
-TEST(Form1DeathTest, UntrappedFailureGetsTheFatalReportAndStatusTwo) {
-    fake_host::Reset({{{"Close", {1, 2}}}});
-    EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(host::kFatalErrorStatus),
-                "^MsgBox 16 'physmem' 'fatal error -5 - fake: Close failure 2'\n$");
+TEST(Form1DeathTest, UntrappedFailuresGetTheFatalReportAndStatusTwo) {
+    const struct {
+        const char* name;
+        fake_host::Script script;
+        const char* output;
+    } cases[] = {
+        {"the warning cannot be shown", {{{"Open", {1}}, {"MsgBox", {1}}}},
+         "^MsgBox 16 'physmem' 'fatal error -3 - fake: MsgBox failure 1'\n$"},
+        {"a close failure after a failed print", {{{"Print", {1}}, {"Close", {1}}}},
+         "^MsgBox 16 'physmem' 'fatal error -4 - fake: Close failure 1'\n$"},
+        {"out of memory", {{}, "Print"}, "^MsgBox 16 'physmem' 'fatal error -1 - physmem: std::bad_alloc'\n$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_host::Reset(c.script);
+        EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2), c.output);
+    }
+}
+
+TEST(Form1DeathTest, NoReportAtAllStillEndsWithStatusTwo) {
+    fake_host::Reset({{{"Open", {1}}, {"MsgBox", {1, 2}}}});
+    EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2), "^$");
 }
 
 }  // namespace
