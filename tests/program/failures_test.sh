@@ -1,6 +1,9 @@
 # A file that cannot be written: one line on standard error, where no display
-# is open, and status 1.
+# is named, and status 1; where even that line cannot be delivered, or the
+# memory cannot be read, the fatal report and status 2.
+# $2 is the helper that refuses sysinfo.
 source "$(dirname "$0")/lib.sh"
+deny_sysinfo=$(realpath "$2")
 
 # As root every directory is writable; drop to an ordinary user for that case.
 as_user=()
@@ -8,46 +11,86 @@ if ((EUID == 0)); then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
-check_failure() {  # name dir expected-line [prefix...]
-    local name=$1 dir=$2 line=$3
-    shift 3
+check_failure() {  # name dir status expected-stderr-line [prefix...]
+    local name=$1 dir=$2 expected_status=$3 line=$4
+    shift 4
     run_in "$dir" "$@"
-    expect_eq "$name: status" "$status" 1
+    expect_eq "$name: status" "$status" "$expected_status"
     expect_eq "$name: stdout" "$out" ""
-    expect_eq "$name: stderr" "$err" "$line"
+    expect_bytes "$name: stderr" "$WORK/err" "$line"$'\n'
 }
 
 mkdir -p "$WORK/directory/zof"
-check_failure "a directory named zof" "$WORK/directory" \
+check_failure "a directory named zof" "$WORK/directory" 1 \
     '21 - physmem: Cannot open "zof" for output: Is a directory'
 
 # A display that cannot be opened falls back to the same line, and GTK says
 # nothing of its own.
-check_failure "a display that cannot be opened" "$WORK/directory" \
+check_failure "a display that cannot be opened" "$WORK/directory" 1 \
     '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999
+check_failure "a Wayland display that cannot be opened" "$WORK/directory" 1 \
+    '21 - physmem: Cannot open "zof" for output: Is a directory' env WAYLAND_DISPLAY=wayland-none
 
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
-check_failure "an unwritable directory" "$WORK/readonly" \
+check_failure "an unwritable directory" "$WORK/readonly" 1 \
     '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
 [[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
 
 mkdir "$WORK/full"
 ln -s /dev/full "$WORK/full/zof"
-check_failure "a full device" "$WORK/full" \
+check_failure "a full device" "$WORK/full" 1 \
     '28 - physmem: Cannot write to "zof": No space left on device'
 
 mkdir "$WORK/gone"
-check_failure "a removed working directory" "$WORK/gone" \
+check_failure "a removed working directory" "$WORK/gone" 1 \
     '2 - physmem: Cannot open "zof" for output: No such file or directory' \
     sh -c 'rmdir "$PWD" && exec "$0"'
 
-# With standard error closed even the terminal line cannot reach the user:
-# that failure leaves the writer untrapped, and the status says so.
+# A file-size limit is a write failure, not a signal: the line, status 1, and
+# the file the open created, empty.
+mkdir "$WORK/limit"
+check_failure "a file-size limit of 0" "$WORK/limit" 1 \
+    '27 - physmem: Cannot write to "zof": File too large' sh -c 'ulimit -f 0 && exec "$0"'
+expect_eq "a file-size limit of 0: zof" "$(stat -c %s "$WORK/limit/zof" 2>&1)" 0
+
+# A sandbox that refuses sysinfo: no figure is made up, the fatal report.
+mkdir "$WORK/sandbox"
+check_failure "sysinfo refused" "$WORK/sandbox" 2 \
+    'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted' \
+    "$deny_sysinfo"
+[[ ! -e "$WORK/sandbox/zof" ]] || fail "sysinfo refused: a zof was written"
+
+# Where the line itself cannot be delivered the writer is left untrapped, and
+# the status says so. Each case: a redirection of standard error, with no
+# display and a directory named zof in the way.
+run_undeliverable() {  # name redirection...
+    local name=$1
+    shift
+    set +e
+    (cd "$WORK/directory" && exec env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
+    status=$?
+    set -e
+    expect_eq "$name: status" "$status" 2
+}
+run_undeliverable "standard error closed" 2>&-
+# A pipe whose reader has gone: the FIFO is first held open both ways, so the
+# writer's open does not wait, and its reading end is then closed.
+mkfifo "$WORK/pipe"
+exec 4<>"$WORK/pipe" 5>"$WORK/pipe" 4<&-
+run_undeliverable "a pipe without a reader" 2>&5
+exec 5>&-
+# A file-size limit hits the line too, where standard error is a file.
 set +e
-(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" 2>&-)
+(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY sh -c 'ulimit -f 0 && exec "$0"' "$PHYSMEM" 2>"$WORK/err")
 status=$?
 set -e
-expect_eq "no way to report: status" "$status" 2
+expect_eq "a file-size limit on a file as standard error: status" "$status" 2
+
+# With no display named, the failure loads no GUI library.
+(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
+    "$PHYSMEM" 2>/dev/null) || true
+loaded=$(cat "$WORK"/libs.* | sed -n 's/.*calling init: //p' | xargs -r -n1 basename | sort | tr '\n' ' ')
+expect_eq "no display: libraries initialised" "$loaded" "ld-linux-x86-64.so.2 libc.so.6 "
 
 finish

@@ -17,14 +17,23 @@ expect_eq() {  # what actual expected
     [[ "$2" == "$3" ]] || fail "$1: got [$2], expected [$3]"
 }
 
+# expect_bytes WHAT FILE EXPECTED: FILE holds exactly EXPECTED, byte for byte.
+expect_bytes() {
+    printf '%s' "$3" >"$WORK/expected"
+    cmp -s "$2" "$WORK/expected" ||
+        fail "$1: got [$(od -An -c "$2" | tr -s ' ')], expected [$(od -An -c "$WORK/expected" | tr -s ' ')]"
+}
+
 # run_in DIR [PREFIX...]: runs the program in DIR (behind PREFIX, if any) with
-# no display; sets status, out and err.
+# no display; sets status, out and err. Standard error is a pipe, as under a
+# terminal or a script that reads it, so a file-size limit leaves it alone.
+# The signals a write can raise are reset, whatever the caller ignores.
 run_in() {
     local dir=$1
     shift
     set +e
-    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err")
-    status=$?
+    (cd "$dir" && env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$@" "$PHYSMEM" 2>&1 >"$WORK/out") | cat >"$WORK/err"
+    status=${PIPESTATUS[0]}
     set -e
     out=$(cat "$WORK/out")
     err=$(cat "$WORK/err")
@@ -46,8 +55,8 @@ check_writes_and_replaces() {
     figure=$(expected_figure)
     run_in "$@"
     expect_eq "status" "$status" 0
-    expect_eq "stdout" "$out" ""
-    expect_eq "stderr" "$err" ""
+    expect_bytes "stdout" "$WORK/out" ""
+    expect_bytes "stderr" "$WORK/err" ""
     expect_eq "file" "$(od -An -c "$dir/zof" | tr -s ' ')" "$(printf '%s' "$figure" | od -An -c | tr -s ' ')"
 
     printf 'an older content, longer than any figure\n' >"$dir/zof"

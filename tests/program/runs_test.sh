@@ -15,6 +15,35 @@ expect_eq "other directory status" "$status" 0
 expect_eq "other directory file" "$(cat "$WORK/elsewhere/zof" 2>/dev/null)" "$figure"
 [[ ! -e "$WORK/bin/zof" ]] || fail "zof was written beside the program"
 
+# A created zof has mode 0666 less the umask, as a shell redirection gives it.
+for case in "022 -rw-r--r--" "077 -rw-------" "000 -rw-rw-rw-" "027 -rw-r-----"; do
+    read -r mask mode <<<"$case"
+    mkdir "$WORK/umask$mask"
+    run_in "$WORK/umask$mask" sh -c "umask $mask && exec \"\$0\""
+    expect_eq "umask $mask: status" "$status" 0
+    expect_eq "umask $mask: mode" "$(stat -c %A "$WORK/umask$mask/zof")" "$mode"
+done
+
+# A FIFO named zof is opened as a redirection opens it: the program waits for
+# its reader, which gets the figure.
+mkdir "$WORK/fifo"
+mkfifo "$WORK/fifo/zof"
+(cd "$WORK/fifo" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM") &
+writer=$!
+expect_eq "FIFO: what the reader gets" "$(cat "$WORK/fifo/zof")" "$figure"
+set +e
+wait "$writer"
+expect_eq "FIFO: status" "$?" 0
+set -e
+
+# Started with every standard descriptor closed, it still writes the figure.
+mkdir "$WORK/closed"
+set +e
+(cd "$WORK/closed" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" <&- >&- 2>&-)
+expect_eq "standard descriptors closed: status" "$?" 0
+set -e
+expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
+
 # Even with a display at hand, a run that shows no box loads no GUI library.
 mkdir "$WORK/libs"
 (cd "$WORK/libs" && DISPLAY=:99 LD_DEBUG=libs "$PHYSMEM" 2>"$WORK/libs.log")
