@@ -1,22 +1,51 @@
-# Starts a private Xvfb for the test that sources this file and exports its
-# DISPLAY; it is stopped when the test ends.
-for tool in Xvfb xdotool import tesseract; do
+# Starts a private Xvfb, with a small window manager on it so that windows get
+# a title bar, a taskbar state and the focus as on a desktop, for the test that
+# sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
+# when the test ends.
+for tool in Xvfb openbox xprop xdotool import tesseract valgrind; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null; chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+started_pids=()
+stop_started() {
+    local pid
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${started_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    chmod -R u+w "$WORK" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap stop_started EXIT
+
+# start_xvfb [ARGS...]: starts an Xvfb and sets xvfb_display to its name.
+start_xvfb() {
+    local log=$WORK/xvfb.$RANDOM
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp "$@" 5>"$log.display" 2>"$log.log" &
+    started_pids+=($!)
+    for _ in $(seq 100); do
+        [[ -s "$log.display" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$log.display" ]] || { cat "$log.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    xvfb_display=":$(cat "$log.display")"
+}
+
+start_xvfb
+export DISPLAY=$xvfb_display
+
+# The window manager, with its settings and caches kept in the test's folder.
+XDG_CONFIG_HOME=$WORK/wm XDG_CACHE_HOME=$WORK/wm openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+started_pids+=($!)
 for _ in $(seq 100); do
-    [[ -s "$WORK/display" ]] && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
-[[ -s "$WORK/display" ]] || { cat "$WORK/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { cat "$WORK/openbox.log" >&2; echo "FAIL: the window manager did not start" >&2; exit 1; }
 
-# wait_for_window TITLE-REGEX: prints the id of the one window so titled.
+# wait_for_window TITLE-REGEX [SECONDS]: prints the ids of the windows so
+# titled, once there is one, waiting up to SECONDS (20).
 wait_for_window() {
     local ids
-    for _ in $(seq 200); do
+    for _ in $(seq $((${2:-20} * 10))); do
         ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)
         [[ -n "$ids" ]] && break
         sleep 0.1
@@ -24,49 +53,65 @@ wait_for_window() {
     echo "$ids"
 }
 
-# read_window ID PNG: saves a picture of the window and prints its text as
-# read off the picture.
+# read_window ID PNG: saves a picture of the window with its frame and title
+# bar, and prints the window's text as read off a picture of it.
 read_window() {
-    import -window "$1" "$2"
-    convert "$2" -resize 200% "$WORK/ocr.png"
+    import -frame -window "$1" "$2"
+    import -window "$1" "$WORK/window.png"
+    convert "$WORK/window.png" -resize 200% "$WORK/ocr.png"
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }
 
-# wait_for_exit STATUS-FILE: waits up to 20 s for the program to end.
-wait_for_exit() {
+# show_box TITLE-REGEX DIR [PREFIX...]: starts the program in DIR (behind
+# PREFIX) and finds its one box by title. Sets box_pid and box_id (empty when
+# no box came); the program's output goes to $WORK/out and $WORK/err.
+# BOX_WAIT sets how long to wait for the box, in seconds (20).
+show_box() {
+    local title=$1 dir=$2 ids
+    shift 2
+    (cd "$dir" && exec "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
+    box_pid=$!
+    ids=$(wait_for_window "$title" "${BOX_WAIT:-20}")
+    expect_eq "windows titled '$title'" "$(echo "$ids" | grep -c .)" 1
+    box_id=$(echo "$ids" | head -n1)
+}
+
+# await_exit WHAT: waits up to 20 s for the program of show_box to end; sets
+# box_status, or, when it did not end, fails, stops it and leaves it empty.
+await_exit() {
+    box_status=""
     for _ in $(seq 200); do
-        [[ -s "$1" ]] && return 0
+        kill -0 "$box_pid" 2>/dev/null || break
         sleep 0.1
     done
-    return 1
+    if kill -0 "$box_pid" 2>/dev/null; then
+        fail "the program did not end after $1"
+        kill "$box_pid" 2>/dev/null || true
+        wait "$box_pid" 2>/dev/null || true
+        return
+    fi
+    set +e
+    wait "$box_pid"
+    box_status=$?
+    set -e
 }
 
 # dismiss_box TITLE-REGEX SCREENSHOT DIR [PREFIX...]: runs the program in DIR,
 # finds its one box by title, keeps a picture of it, presses Return on it as a
 # person would, and waits for the program to end. Sets box_text (the box as
-# read off the picture) and box_status (empty when the program did not end);
-# the program's output is in $WORK/out and $WORK/err.
+# read off the picture), box_id and box_status (empty when the program did not
+# end); the program's output is in $WORK/out and $WORK/err. The function named
+# by box_checks, if any, looks at the open box first.
 dismiss_box() {
-    local title=$1 screenshot=$2 dir=$3 ids id
+    local title=$1 screenshot=$2 dir=$3
     shift 3
-    rm -f "$WORK/status"
-    (cd "$dir" && set +e && { "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err"; echo $? >"$WORK/status"; }) &
-
+    show_box "$title" "$dir" "$@"
     box_text=""
-    ids=$(wait_for_window "$title")
-    expect_eq "windows titled '$title'" "$(echo "$ids" | grep -c .)" 1
-    if [[ -n "$ids" ]]; then
-        id=$(echo "$ids" | head -n1)
-        box_text=$(read_window "$id" "$screenshot")
-        [[ ! -s "$WORK/status" ]] || fail "the program ended while its box was open"
-        xdotool windowfocus --sync "$id" key Return
+    if [[ -n "$box_id" ]]; then
+        [[ -z "${box_checks:-}" ]] || "$box_checks"
+        box_text=$(read_window "$box_id" "$screenshot")
+        kill -0 "$box_pid" 2>/dev/null || fail "the program ended while its box was open"
+        xdotool windowfocus --sync "$box_id" key Return
     fi
-
-    box_status=""
-    if wait_for_exit "$WORK/status"; then
-        box_status=$(cat "$WORK/status")
-    else
-        fail "the program did not end after Return"
-        pkill -f "$PHYSMEM" || true
-    fi
+    await_exit Return
 }
