@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -67,11 +68,11 @@ bool BindAll(void* library, Gtk& gtk) {
 // Only a named display is tried: without one GTK would try its other
 // backends, one of them an abstract socket any local user can listen on.
 bool DisplayNamed() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    return std::ranges::any_of(kNames, [](const char* name) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
+        return value != nullptr && *value != '\0';
+    });
 }
 
 // GTK, ready to show a window; false when the library or a display is missing.

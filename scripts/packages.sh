@@ -22,5 +22,5 @@ need_i386() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
-               dpkg-dev lintian mandoc man-db groff-base unzip)
+               dpkg-dev lintian mandoc man-db groff-base unzip clang-tidy)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386)

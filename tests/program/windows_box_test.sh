@@ -6,7 +6,11 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/xvfb.sh"
 
 mkdir -p "$WORK/box/zof"
-dismiss_box '^5 - physmem$' "$3" "$WORK/box" "$(realpath "$2")"
+# The Wine prefix is made first: the first boot of the template takes 10 s and
+# more, and a loaded machine or a test holding the template's lock doubles
+# that, which the wait for the box must not count.
+"$(realpath "$2")" wineboot >/dev/null 2>&1 || fail "the Wine prefix could not be made"
+BOX_WAIT=60 dismiss_box '^5 - physmem$' "$3" "$WORK/box" "$(realpath "$2")"
 # Wine words the system text "Access denied.", Windows "Access is denied.".
 [[ "$box_text" == *'Cannot open "zof" for output: Access'*'denied.'* ]] || fail "box text: read [$box_text]"
 if [[ -n "$box_status" ]]; then
