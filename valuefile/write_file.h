@@ -6,8 +6,11 @@ namespace valuefile {
 
 // Replaces the content of the file `strPath` with `strValue`, written by one
 // print. A failure is shown to the user in a warning box and gives false.
-// Raises host::HostError only when closing the file fails again while a
-// failure is being reported.
+// Raises host::HostError only while a failure is being reported: when the
+// warning cannot be shown (no box, and no standard error to write the line
+// to), or when the close after a failed print fails. A close that fails on
+// the success path is reported, not raised: it frees the file number, so its
+// retry does nothing.
 bool WriteFile(const std::string& strPath, const std::string& strValue);
 
 }  // namespace valuefile
