@@ -18,7 +18,9 @@ trap stop_started EXIT
 # start_xvfb [ARGS...]: starts an Xvfb and sets xvfb_display to its name.
 start_xvfb() {
     local log=$WORK/xvfb.$RANDOM
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp "$@" 5>"$log.display" 2>"$log.log" &
+    # -noreset: a server whose last client leaves would reset, refusing for a
+    # moment the next one, such as the program while xdotool polls.
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 5>"$log.display" 2>"$log.log" &
     started_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$log.display" ]] && break
