@@ -54,6 +54,29 @@ check_failure "a file-size limit of 0" "$WORK/limit" 1 \
     '27 - physmem: Cannot write to "zof": File too large' sh -c 'ulimit -f 0 && exec "$0"'
 expect_eq "a file-size limit of 0: zof" "$(stat -c %s "$WORK/limit/zof" 2>&1)" 0
 
+# A FIFO named zof whose reader opens it and closes it at once: the write
+# either gets in first or fails with EPIPE, a line and status 1, never a
+# signal. Both on one CPU, the reader mostly closes before the write.
+mkdir "$WORK/fifo"
+mkfifo "$WORK/fifo/zof"
+cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
+for run in $(seq 20); do
+    (cd "$WORK/fifo" && exec taskset -c "$cpu" env --default-signal=PIPE -u DISPLAY -u WAYLAND_DISPLAY \
+        "$PHYSMEM" 2>"$WORK/err") &
+    writer=$!
+    (cd "$WORK/fifo" && exec taskset -c "$cpu" sh -c 'exec 3<zof; exec 3<&-')
+    set +e
+    wait "$writer"
+    status=$?
+    set -e
+    case $status in
+        0) expect_bytes "FIFO reader gone, run $run: stderr" "$WORK/err" "" ;;
+        1) expect_bytes "FIFO reader gone, run $run: stderr" "$WORK/err" \
+            $'32 - physmem: Cannot write to "zof": Broken pipe\n' ;;
+        *) fail "FIFO reader gone, run $run: status $status" ;;
+    esac
+done
+
 # A sandbox that refuses sysinfo: no figure is made up, the fatal report.
 mkdir "$WORK/sandbox"
 check_failure "sysinfo refused" "$WORK/sandbox" 2 \
