@@ -7,10 +7,13 @@ build=$(realpath "$2")
 version=$3
 source_dir=$(realpath "$4")
 
+touch "$WORK/before"
+sleep 1  # file times may be whole seconds
 cmake --build "$build" --target package_source >"$WORK/package.log" 2>&1 ||
     { cat "$WORK/package.log" >&2; fail "package_source"; finish; }
-expect_eq "archives made" "$(cd "$build" && ls -1 physmem-*.tar* physmem-*.zip 2>/dev/null | tr '\n' ' ')" \
-    "physmem-$version.tar.gz "
+made=$(find "$build" -maxdepth 1 -type f -newer "$WORK/before" \( -name '*.tar*' -o -name '*.zip' -o -name '*.deb' \) \
+    -printf '%f ')
+expect_eq "archives made" "$made" "physmem-$version.tar.gz "
 tarball=$build/physmem-$version.tar.gz
 size=$(stat -c %s "$tarball")
 ((size < 1048576)) || fail "the tarball is $size bytes"
