@@ -46,4 +46,14 @@ PHYSMEM="$src/build/physmem" run_in "$WORK/run"
 expect_eq "program from the tarball: status" "$status" 0
 expect_eq "program from the tarball: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
 
+# The changelog must name the version project() gives, or configuring stops.
+sed -i "1s/($version)/($version.1)/" "$src/debian/changelog"
+if cmake -S "$src" -B "$WORK/mismatch" -DBUILD_TESTING=OFF >"$WORK/mismatch.log" 2>&1; then
+    fail "configured with debian/changelog at version $version.1"
+fi
+# CMake wraps its messages.
+tr -s ' \n' ' ' <"$WORK/mismatch.log" |
+    grep -qF "debian/changelog starts with 'physmem ($version.1) unstable; urgency=medium', not version $version" ||
+    fail "no word of the version mismatch: $(tail -n 5 "$WORK/mismatch.log")"
+
 finish
