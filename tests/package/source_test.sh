@@ -51,9 +51,8 @@ sed -i "1s/($version)/($version.1)/" "$src/debian/changelog"
 if cmake -S "$src" -B "$WORK/mismatch" -DBUILD_TESTING=OFF >"$WORK/mismatch.log" 2>&1; then
     fail "configured with debian/changelog at version $version.1"
 fi
-# CMake wraps its messages.
-tr -s ' \n' ' ' <"$WORK/mismatch.log" |
-    grep -qF "debian/changelog starts with 'physmem ($version.1) unstable; urgency=medium', not version $version" ||
+said=$(tr -s ' \n' ' ' <"$WORK/mismatch.log")  # CMake wraps its messages
+[[ "$said" == *"debian/changelog starts with 'physmem ($version.1) unstable; urgency=medium', not version $version"* ]] ||
     fail "no word of the version mismatch: $(tail -n 5 "$WORK/mismatch.log")"
 
 finish
