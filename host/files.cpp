@@ -1,6 +1,7 @@
 #include "host/files.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,47 +14,46 @@ namespace {
 constexpr std::size_t kBufferSize = 4096;
 
 struct OpenFile {
-    system_file::Handle handle = system_file::kNoHandle;
+    system_file::Handle handle;
     std::string path;
     std::string buffered;
-
-    bool IsOpen() const { return handle != system_file::kNoHandle; }
 };
 
-// Indexed by file number; slot 0 is never used.
-std::array<OpenFile, kLastFileNumber + 1> files;
+// Indexed by file number; slot 0 is never used. A free number holds nothing,
+// so the table is zeroed memory that no code builds at start-up.
+std::array<std::optional<OpenFile>, kLastFileNumber + 1> files;
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-OpenFile* Slot(int fileNumber) {
+std::optional<OpenFile>* Slot(int fileNumber) {
     if (fileNumber < kFirstFileNumber || fileNumber > kLastFileNumber) return nullptr;
     return &files[static_cast<std::size_t>(fileNumber)];
 }
 
 OpenFile& OpenFileAt(int fileNumber) {
-    OpenFile* file = Slot(fileNumber);
-    if (file == nullptr || !file->IsOpen())
+    std::optional<OpenFile>* slot = Slot(fileNumber);
+    if (slot == nullptr || !slot->has_value())
         RaiseSystemError(system_file::kNotOpen, "File number " + std::to_string(fileNumber) + " is not open");
-    return *file;
+    return **slot;
 }
 
 }  // namespace
 
 int FreeFile() {
     for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number)
-        if (!Slot(number)->IsOpen()) return number;
+        if (!Slot(number)->has_value()) return number;
     RaiseSystemError(system_file::kTooManyFiles, "No free file number");
 }
 
 void OpenForOutput(int fileNumber, const std::string& path) {
-    OpenFile* file = Slot(fileNumber);
-    if (file == nullptr || file->IsOpen())
-        RaiseSystemError(file == nullptr ? system_file::kNotOpen : system_file::kInUse,
+    std::optional<OpenFile>* slot = Slot(fileNumber);
+    if (slot == nullptr || slot->has_value())
+        RaiseSystemError(slot == nullptr ? system_file::kNotOpen : system_file::kInUse,
                          "Cannot open " + Quoted(path) + " on file number " + std::to_string(fileNumber));
     system_file::Handle handle = system_file::kNoHandle;
     if (const int error = system_file::Create(path, handle); error != 0)
         RaiseSystemError(error, "Cannot open " + Quoted(path) + " for output");
-    *file = OpenFile{handle, path, {}};
+    slot->emplace(OpenFile{handle, path, {}});
 }
 
 void Print(int fileNumber, const std::string& item) {
@@ -66,9 +66,10 @@ void Print(int fileNumber, const std::string& item) {
 }
 
 void Close(int fileNumber) {
-    OpenFile* slot = Slot(fileNumber);
-    if (slot == nullptr || !slot->IsOpen()) return;
-    const OpenFile file = std::exchange(*slot, OpenFile{});
+    std::optional<OpenFile>* slot = Slot(fileNumber);
+    if (slot == nullptr || !slot->has_value()) return;
+    const OpenFile file = std::move(**slot);
+    slot->reset();
     const int writeError = system_file::WriteAll(file.handle, file.buffered);
     const int closeError = system_file::Close(file.handle);
     if (writeError != 0) RaiseSystemError(writeError, "Cannot write to " + Quoted(file.path));

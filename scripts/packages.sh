@@ -4,12 +4,18 @@ as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi
 }
 
+# Installing needs apt-get, and root or sudo; without them, say what to install.
+can_install() {
+    command -v apt-get >/dev/null && { ((EUID == 0)) || command -v sudo >/dev/null; }
+}
+
 need_packages() {
     local missing=()
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
     done
     ((${#missing[@]} == 0)) && return 0
+    can_install || { echo "physmem: please install these packages first: ${missing[*]}" >&2; return 1; }
     echo "Installing ${missing[*]}" >&2
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
@@ -17,10 +23,12 @@ need_packages() {
 
 # Wine runs the 32-bit Windows build, so the machine takes i386 packages.
 need_i386() {
-    dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    can_install || { echo "physmem: please add the i386 architecture first: dpkg --add-architecture i386" >&2; return 1; }
+    as_root dpkg --add-architecture i386
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
-               dpkg-dev lintian mandoc man-db groff-base unzip clang-tidy)
+               debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386)

@@ -1,37 +1,77 @@
-# The Debian package, made by cpack in the build folder $2: its fields and
-# contents, lintian, and the program unpacked from it. Nothing is installed
-# into the machine.
+# The Debian package, built by dpkg-buildpackage twice from the source tarball
+# of the build folder $2, unpacked at two different paths, with nothing set in
+# the environment (the second build with DEB_BUILD_OPTIONS=nocheck): both give
+# the same bytes, lintian has nothing to say, the binary is hardened, and the
+# unpacked program runs. Nothing is installed into the machine.
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
+arch=$(dpkg --print-architecture)
 
-(cd "$WORK" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1) ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack -G DEB"; finish; }
-deb=$WORK/pkg/physmem_${version}_$(dpkg --print-architecture).deb
-[[ -f "$deb" ]] || { ls "$WORK/pkg" >&2; fail "no $deb"; finish; }
+cpack --config "$build/CPackSourceConfig.cmake" -B "$WORK/tarball" >"$WORK/cpack.log" 2>&1 ||
+    { cat "$WORK/cpack.log" >&2; fail "cpack: the source tarball"; finish; }
+
+debian_build() {  # dir [VARIABLE=value...]: unpacks the tarball in dir and builds there
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    tar -xzf "$WORK/tarball/physmem-$version.tar.gz" -C "$dir"
+    (cd "$dir/physmem-$version" && env -i PATH="$PATH" "$@" dpkg-buildpackage -us -uc -b) \
+        >"$dir/build.log" 2>&1 || { tail -n 40 "$dir/build.log" >&2; fail "dpkg-buildpackage in $dir"; finish; }
+}
+first=$WORK/first
+second=$WORK/second/at/another/path
+debian_build "$first"
+debian_build "$second" DEB_BUILD_OPTIONS=nocheck
+
+deb=$first/physmem_${version}_$arch.deb
+expect_eq "files made" "$(cd "$first" && ls -1 | grep -v '^physmem-[0-9]' | tr '\n' ' ')" \
+    "build.log physmem-dbgsym_${version}_$arch.deb physmem_${version}_$arch.buildinfo physmem_${version}_$arch.changes physmem_${version}_$arch.deb "
+grep -q 'tests passed' "$first/build.log" || fail "the first build ran no tests"
+! grep -q 'tests passed' "$second/build.log" || fail "the nocheck build ran the tests"
+for package in physmem physmem-dbgsym; do
+    cmp "$first/${package}_${version}_$arch.deb" "$second/${package}_${version}_$arch.deb" ||
+        fail "$package: the two builds differ"
+done
+
+lintian --pedantic -I -E "$first/physmem_${version}_$arch.changes" >"$WORK/lintian.log" 2>/dev/null ||
+    fail "lintian failed"
+expect_eq "lintian --pedantic -I -E" "$(cat "$WORK/lintian.log")" ""
 
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_eq "Package" "$(field Package)" physmem
 expect_eq "Version" "$(field Version)" "$version"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "Maintainer: [$(field Maintainer)]"
 [[ "$(field Depends)" == *libc6* ]] || fail "Depends lacks the C library: [$(field Depends)]"
-[[ "$(field Recommends)" == *libgtk-3-0* ]] || fail "Recommends lacks GTK 3: [$(field Recommends)]"
-[[ -n "$(field Description)" ]] || fail "no Description"
+[[ "$(field Depends)" != *gtk* ]] || fail "Depends names GTK: [$(field Depends)]"
+# A headless server gets no GUI stack by default: GTK 3 is only suggested.
+expect_eq "Recommends" "$(field Recommends)" ""
+expect_eq "Suggests" "$(field Suggests)" libgtk-3-0
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
 expect_eq "contents" "$contents" \
-    "./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright ./usr/share/man/man1/physmem.1.gz "
-
-# As root it warns on standard error that it runs as root; that is all it says there.
-lintian --fail-on error "$deb" >"$WORK/lintian.log" 2>/dev/null ||
-    fail "lintian: $(cat "$WORK/lintian.log")"
+    "./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright ./usr/share/lintian/overrides/physmem ./usr/share/man/man1/physmem.1.gz "
 
 dpkg-deb -x "$deb" "$WORK/root"
+program=$WORK/root/usr/bin/physmem
+hardening-check "$program" >"$WORK/hardening.log" 2>&1 || true
+for feature in "Position Independent Executable" "Stack protected" "Read-only relocations" "Immediate binding"; do
+    grep -qx " $feature: yes" "$WORK/hardening.log" || fail "hardening-check: $(grep "$feature" "$WORK/hardening.log")"
+done
+# hardening-check cannot tell fortified code when no call has a size known at
+# compile time; the build log shows every compiler call had the flags.
+grep -qE '^ Fortify Source functions: (yes|no, only unprotected functions found!)$' "$WORK/hardening.log" ||
+    fail "hardening-check: $(grep Fortify "$WORK/hardening.log")"
+blhc --arch "$arch" "$first/build.log" >"$WORK/blhc.log" 2>&1 || fail "blhc: $(head -n 5 "$WORK/blhc.log")"
+[[ -z "$(readelf -S "$program" | grep -F .comment)" ]] || fail "the binary carries .comment"
+
 mkdir "$WORK/run"
-PHYSMEM="$WORK/root/usr/bin/physmem" run_in "$WORK/run"
+PHYSMEM=$program run_in "$WORK/run"
 expect_eq "unpacked program: status" "$status" 0
 expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
-expect_eq "man page in the package" "$(zcat "$WORK/root/usr/share/man/man1/physmem.1.gz" | head -n1 | cut -d' ' -f1-3)" \
-    ".TH PHYSMEM 1"
+
+# The page is dated by the changelog's newest entry.
+signed=$(dpkg-parsechangelog -l "$first/physmem-$version/debian/changelog" -S Date)
+expect_eq "manual page date" "$(zcat "$WORK/root/usr/share/man/man1/physmem.1.gz" | head -n1 | cut -d' ' -f1-4)" \
+    ".TH PHYSMEM 1 $(date -d "$(cut -d' ' -f2-4 <<<"$signed")" +%Y-%m-%d)"
 
 finish

@@ -21,8 +21,9 @@ expect_eq "mandoc -T lint" "$(mandoc -T lint -W warning "$page" 2>&1)" ""
 expect_eq "man -l" "$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ""
 rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
 [[ "$rendered" == *"physmem $version"* ]] || fail "the page does not name version $version"
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS FILES EXAMPLES; do
-    [[ "$rendered" == *"$section"* ]] || fail "the page has no $section section"
+for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS ENVIRONMENT FILES NOTES EXAMPLES \
+    "REPORTING BUGS" COPYRIGHT "SEE ALSO"; do
+    grep -qx -- "$section" <<<"$rendered" || fail "the page has no $section section"
 done
 
 finish

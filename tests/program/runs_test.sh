@@ -48,6 +48,9 @@ expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
 mkdir "$WORK/libs"
 (cd "$WORK/libs" && DISPLAY=:99 LD_DEBUG=libs "$PHYSMEM" 2>"$WORK/libs.log")
 loaded=$(sed -n 's/.*calling init: //p' "$WORK/libs.log" | xargs -r -n1 basename | sort | tr '\n' ' ')
-expect_eq "libraries initialised" "$loaded" "ld-linux-x86-64.so.2 libc.so.6 "
+[[ "$loaded" == *libc.so.6* ]] || fail "no C library among the libraries initialised: [$loaded]"
+# Which C runtime pieces load depends on the compiler; no GUI library may.
+gui='lib(gtk|gdk|gio|gobject|glib|pango|cairo|atk|X11|xcb|wayland)'
+[[ ! "$loaded" =~ $gui ]] || fail "a GUI library initialised on success: [$loaded]"
 
 finish
