@@ -23,4 +23,4 @@ need_i386() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev)
 TEST_PACKAGES=(xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                dpkg-dev lintian mandoc man-db groff-base unzip)
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 wine wine32:i386)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386)
