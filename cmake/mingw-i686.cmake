@@ -1,9 +1,11 @@
-# Cross-builds the 32-bit Windows program with Debian's MinGW-w64. The
-# POSIX thread model: GoogleTest needs std::mutex, which the win32 one lacks.
+# Cross-builds the 32-bit Windows program with Debian's MinGW-w64, win32
+# thread model. The POSIX one links winpthreads, which imports GetTickCount64
+# (Vista and later): such an executable is refused by the Windows XP loader
+# before it runs at all.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -12,7 +12,8 @@ namespace host::system_file {
 using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
 
-// Creates or truncates `path` for writing.
+// Creates or truncates `path` for writing; an existing file keeps its
+// attributes and permissions. `handle` is kNoHandle after a failure.
 int Create(const std::string& path, Handle& handle);
 
 // One write of up to `size` bytes; `written` is how many the system took,

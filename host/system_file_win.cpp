@@ -18,10 +18,21 @@ int LastError() { return static_cast<int>(GetLastError()); }
 }  // namespace
 
 int Create(const std::string& path, Handle& handle) {
-    const HANDLE created = CreateFileW(Widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    handle = reinterpret_cast<Handle>(created);
-    return created == INVALID_HANDLE_VALUE ? LastError() : 0;
+    handle = kNoHandle;
+    // Opened as it is and then cut to nothing, rather than CREATE_ALWAYS:
+    // that refuses a hidden or system file unless asked for the very
+    // attributes it has. Opening it for writing keeps its attributes and
+    // still fails with ERROR_ACCESS_DENIED for a read-only file.
+    const HANDLE opened = CreateFileW(Widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return LastError();
+    if (!SetEndOfFile(opened)) {
+        const int error = LastError();
+        CloseHandle(opened);
+        return error;
+    }
+    handle = reinterpret_cast<Handle>(opened);
+    return 0;
 }
 
 int Write(Handle handle, const char* data, std::size_t size, std::size_t& written) {

@@ -1,8 +1,11 @@
 #include "host/files.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/files_fixture.h"
@@ -41,6 +44,29 @@ TEST_F(FilesTest, NonAsciiPathsReachTheSystemIntact) {
     host::Print(1, " 7");
     host::Close(1);
     EXPECT_TRUE(std::filesystem::exists(dir_ / std::filesystem::path(L"\u00e9t\u00e9")));
+}
+
+TEST_F(FilesTest, AHiddenOrSystemFileIsReplacedAndKeepsItsAttributes) {
+    // The attributes Windows lets a program write through; a read-only file
+    // is refused, which only an ordinary user sees under Wine (the program
+    // tests run that case).
+    for (const DWORD attributes : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                                   DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+        const std::string path = PathOf("zof");
+        std::ofstream(path) << "an older and much longer content\n";
+        const std::wstring wide = (dir_ / "zof").wstring();
+        ASSERT_TRUE(SetFileAttributesW(wide.c_str(), attributes));
+        ASSERT_EQ(GetFileAttributesW(wide.c_str()) & attributes, attributes) << "the system keeps no such attributes";
+
+        host::OpenForOutput(1, path);
+        host::Print(1, " 42");
+        host::Close(1);
+
+        EXPECT_EQ(Read(path), " 42") << "attributes " << attributes;
+        EXPECT_EQ(GetFileAttributesW(wide.c_str()) & attributes, attributes) << "attributes " << attributes;
+        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::filesystem::remove(dir_ / "zof");
+    }
 }
 
 }  // namespace

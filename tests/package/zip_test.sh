@@ -1,18 +1,38 @@
-# The Windows zip, made by cpack in the build folder $2: physmem.exe and its
-# README, and the unpacked program runs under Wine ($4).
+# The Windows zip, made by cpack in the build folder $2: the very physmem.exe
+# that was built, its README, its licence and the licences of the runtime
+# linked into it; and the unpacked program runs under Wine ($4).
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
 wine_run=$(realpath "$4")
+license=$(dirname "$0")/../../LICENSE
 
 (cd "$WORK" && cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1) ||
     { cat "$WORK/cpack.log" >&2; fail "cpack -G ZIP"; finish; }
 zip=$WORK/pkg/physmem-$version-win32.zip
 [[ -f "$zip" ]] || { ls "$WORK/pkg" >&2; fail "no $zip"; finish; }
 
-expect_eq "contents" "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" "README.txt physmem.exe "
+expect_eq "contents" "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" \
+    "LICENSE.txt README.txt RUNTIME-NOTICES.txt physmem.exe "
 unzip -q "$zip" -d "$WORK/unpacked"
-grep -q "physmem $version for Windows" "$WORK/unpacked/README.txt" || fail "README.txt does not name version $version"
+cd "$WORK/unpacked"
+cmp physmem.exe "$PHYSMEM" || fail "the zip's physmem.exe is not the one built"
+
+# Text for Notepad: Windows line ends throughout.
+for text in README.txt LICENSE.txt RUNTIME-NOTICES.txt; do
+    [[ -z "$(grep -c $'[^\r]$' "$text" | grep -v '^0$')" ]] || fail "$text has lines without CR LF"
+done
+sed 's/$/\r/' "$license" | cmp - LICENSE.txt || fail "LICENSE.txt is not the project's LICENSE"
+for notice in 'GCC RUNTIME LIBRARY EXCEPTION' 'Upstream-Name: mingw-w64' 'License: ZPL-2.1'; do
+    grep -qF "$notice" RUNTIME-NOTICES.txt || fail "RUNTIME-NOTICES.txt lacks '$notice'"
+done
+
+# What a Windows user needs from the README.
+for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10 and 11' \
+    'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
+    'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder'; do
+    grep -qF "$line" README.txt || fail "README.txt lacks '$line'"
+done
 
 mkdir "$WORK/run"
 PHYSMEM="$WORK/unpacked/physmem.exe" run_in "$WORK/run" "$wine_run"

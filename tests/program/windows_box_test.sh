@@ -1,21 +1,46 @@
-# physmem.exe under Wine, with a directory named "zof" in its way: the
-# system's message box, found by its title, read, dismissed with Return, after
-# which the program ends with status 1. $2 is the Wine runner, $3 where the
-# picture of the box is kept.
+# physmem.exe under Wine, when zof cannot be written: the system's message
+# box, found by its title, read, dismissed with Return, after which the
+# program ends with status 1 and zof is as it was. Wine's trace shows the box
+# asked for with style 00000030 (OK button, exclamation icon) and answering
+# IDOK (1). $2 is the Wine runner, $3 where the picture of the box is kept.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/xvfb.sh"
+wine_run=$(realpath "$2")
 
-mkdir -p "$WORK/box/zof"
-# The Wine prefix is made first: the first boot of the template takes 10 s and
-# more, and a loaded machine or a test holding the template's lock doubles
-# that, which the wait for the box must not count.
-"$(realpath "$2")" wineboot >/dev/null 2>&1 || fail "the Wine prefix could not be made"
-BOX_WAIT=60 dismiss_box '^5 - physmem$' "$3" "$WORK/box" "$(realpath "$2")"
-# Wine words the system text "Access denied.", Windows "Access is denied.".
-[[ "$box_text" == *'Cannot open "zof" for output: Access'*'denied.'* ]] || fail "box text: read [$box_text]"
-if [[ -n "$box_status" ]]; then
-    expect_eq "status after the box" "$box_status" 1
-    expect_eq "zof is still a directory" "$([[ -d "$WORK/box/zof" ]] && echo yes)" yes
-fi
+# check_box NAME DIR SCREENSHOT [PREFIX...]: the one box for a zof that
+# cannot be opened, "Access denied" (5).
+check_box() {
+    local name=$1 dir=$2 screenshot=$3
+    shift 3
+    # The Wine prefix is made first: its first boot takes 10 s and more, and a
+    # loaded machine or a test holding the template's lock doubles that, which
+    # the wait for the box must not count.
+    env "$@" "$wine_run" wineboot >/dev/null 2>&1 || fail "$name: the Wine prefix could not be made"
+    BOX_WAIT=60 dismiss_box '^5 - physmem$' "$screenshot" "$dir" env WINE_RELAY=user32.MessageBoxW "$@" "$wine_run"
+    # Wine words the system text "Access denied.", Windows "Access is denied.".
+    [[ "$box_text" == *'Cannot open "zof" for output: Access'*'denied.'* ]] || fail "$name: box text: read [$box_text]"
+    [[ -n "$box_status" ]] || return 0
+    expect_eq "$name: status after the box" "$box_status" 1
+    expect_eq "$name: stdout" "$(cat "$WORK/out")" ""
+    # The trace without thread ids, return addresses and string addresses.
+    local calls
+    calls=$(grep -E '^[0-9a-f]+:(Call|Ret) +user32\.MessageBoxW' "$WORK/err" | sed 's/^[0-9a-f]*://; s/ ret=[0-9a-f]*$//')
+    expect_eq "$name: the box as asked for and answered" "$(sed -E 's/[0-9a-f]{8} L"/L"/g' <<<"$calls")" \
+        'Call user32.MessageBoxW(00000000,L"Cannot open \"zof\" for output: Access denied.",L"5 - physmem",00000030)
+Ret  user32.MessageBoxW() retval=00000001'
+}
+
+mkdir -p "$WORK/folder/zof"
+check_box "a folder named zof" "$WORK/folder" "$3"
+expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
+
+# A read-only zof: the user's own file, refused for writing. As root Wine
+# would write it, so the program runs as an ordinary user.
+mkdir "$WORK/readonly"
+printf 'an older content\n' >"$WORK/readonly/zof"
+chmod 444 "$WORK/readonly/zof"
+((EUID != 0)) || chown -R nobody: "$WORK/readonly"
+check_box "a read-only zof" "$WORK/readonly" "$WORK/readonly.png" WINE_AS_USER=nobody
+expect_eq "read-only zof: unchanged" "$(cat "$WORK/readonly/zof")" "an older content"
 
 finish

@@ -4,6 +4,15 @@
 # (the build sets both), made on first use as a hard-linked copy of one
 # template prefix, so runs neither share state with each other nor touch the
 # user's own ~/.wine.
+#
+# WINE_AS_USER=NAME: started as root, the program runs as that ordinary user
+# instead, in a prefix and home of that user's own (Wine refuses a prefix
+# another user owns). Root passes every permission check, so a read-only file
+# would be written; as anyone else it is refused as on Windows. The user's
+# prefix is made afresh by wineboot: a copy of root's would keep root's
+# profile.
+# WINE_RELAY=DLL.Function;...: Wine traces each call to those functions and
+# its result on standard error ("Call user32.MessageBoxW(...,00000030)").
 set -euo pipefail
 program=$1
 shift
@@ -11,17 +20,41 @@ root=${WINE_PREFIX_ROOT:?the build folder for Wine prefixes is not set}
 name=${WINE_PREFIX_NAME:-$(basename "$program" .exe)}
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+as_user=()
+if [[ -n ${WINE_AS_USER:-} ]] && ((EUID == 0)); then
+    as_user=(setpriv --reuid="$WINE_AS_USER" --regid="$(id -gn "$WINE_AS_USER")" --clear-groups)
+    name=$name.$WINE_AS_USER
+    export HOME=$root/$name.home
+fi
+export WINEPREFIX=$root/$name
+
 mkdir -p "$root"
 (
     flock 9
-    if [[ ! -d "$root/template" ]]; then
-        rm -rf "$root/template.new"  # left by a run that was stopped
-        WINEPREFIX="$root/template.new" wineboot -i >"$root/template.log" 2>&1
-        WINEPREFIX="$root/template.new" wineserver -w
-        mv "$root/template.new" "$root/template"
+    if ((${#as_user[@]} > 0)); then
+        if [[ ! -d "$WINEPREFIX" ]]; then
+            rm -rf "$WINEPREFIX.new" "$HOME"  # left by a run that was stopped
+            mkdir "$WINEPREFIX.new" "$HOME"
+            chown "$WINE_AS_USER:" "$WINEPREFIX.new" "$HOME"
+            WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" wineboot -i >"$WINEPREFIX.log" 2>&1
+            WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" wineserver -w
+            mv "$WINEPREFIX.new" "$WINEPREFIX"
+        fi
+    else
+        if [[ ! -d "$root/template" ]]; then
+            rm -rf "$root/template.new"  # left by a run that was stopped
+            WINEPREFIX="$root/template.new" wineboot -i >"$root/template.log" 2>&1
+            WINEPREFIX="$root/template.new" wineserver -w
+            mv "$root/template.new" "$root/template"
+        fi
+        [[ -d "$WINEPREFIX" ]] || cp -al "$root/template" "$WINEPREFIX"
     fi
-    [[ -d "$root/$name" ]] || cp -al "$root/template" "$root/$name"
 ) 9>"$root/.lock"
 
-export WINEPREFIX=$root/$name
-exec wine "$program" "$@"
+if [[ -n ${WINE_RELAY:-} ]]; then
+    # Wine reads which calls to trace from the prefix's registry.
+    "${as_user[@]}" wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$WINE_RELAY" /f \
+        >/dev/null 2>&1
+    export WINEDEBUG=+relay
+fi
+exec "${as_user[@]}" wine "$program" "$@"

@@ -1,0 +1,44 @@
+# What the Windows loader reads of physmem.exe before any of its code runs:
+# the header's system versions and the import table. XP's loader refuses a
+# program whose header asks for a newer system or that imports one function
+# it lacks, with a box of its own and none of the program's statuses.
+# $2 is the list of imports with the first Windows version of each.
+source "$(dirname "$0")/lib.sh"
+list=$2
+
+TZ=UTC i686-w64-mingw32-objdump -p "$PHYSMEM" >"$WORK/headers"
+field() { awk -v name="$1" '$1 == name { print $2; exit }' "$WORK/headers"; }
+
+expect_eq "MajorOSystemVersion" "$(field MajorOSystemVersion)" 5
+expect_eq "MinorOSystemVersion" "$(field MinorOSystemVersion)" 1
+expect_eq "MajorSubsystemVersion" "$(field MajorSubsystemVersion)" 5
+expect_eq "MinorSubsystemVersion" "$(field MinorSubsystemVersion)" 1
+expect_eq "Subsystem (GUI)" "$(field Subsystem)" 00000002
+expect_eq "link time stamp" "$(grep -m1 '^Time/Date' "$WORK/headers" | cut -f3-)" "Thu Jan  1 00:00:00 1970"
+# Not large-address aware: Windows then stops the memory figure below 2^31.
+! grep -qi 'large address aware' "$WORK/headers" || fail "the program is large-address aware"
+size=$(stat -c %s "$PHYSMEM")
+((size <= 320 * 1024)) || fail "physmem.exe is $size bytes, more than 320 KiB"
+
+# "DLL function" for every import by name; an import by ordinal shows as
+# <none> and is never in the list.
+awk '/^\tDLL Name: / { dll = $3 } /^\t[0-9a-f]+\t +[0-9]+ +[^ ]+$/ { print dll, $3 }' \
+    "$WORK/headers" | LC_ALL=C sort >"$WORK/imported"
+[[ -s "$WORK/imported" ]] || fail "no imports read from the header"
+grep -v '^#' "$list" | awk 'NF { print $1, $2 }' | LC_ALL=C sort >"$WORK/listed"
+
+while read -r dll function; do
+    version=$(awk -v d="$dll" -v f="$function" '$1 == d && $2 == f { print $3 }' "$list")
+    case $version in
+        2000 | XP | XP-SP1 | XP-SP2 | XP-SP3) ;;
+        "") fail "$dll $function is imported but not in $(basename "$list")" ;;
+        *) fail "$dll $function needs Windows $version, newer than XP SP3" ;;
+    esac
+done <"$WORK/imported"
+LC_ALL=C comm -13 "$WORK/imported" "$WORK/listed" | while read -r entry; do
+    echo "FAIL: $entry is listed but no longer imported" >&2
+    echo x >>"$WORK/stale"
+done
+[[ ! -s "$WORK/stale" ]] || fail "$(wc -l <"$WORK/stale") stale entries in $(basename "$list")"
+
+finish
