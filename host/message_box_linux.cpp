@@ -9,6 +9,7 @@
 #include "host/message_box.h"
 #include "host/system_error.h"
 #include "host/system_file.h"
+#include "host/translation.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
 // for it. Its headers still type-check every call made through dlsym.
@@ -93,7 +94,7 @@ bool ShowGtkBox(const std::string& prompt, int style, const std::string& title) 
 
 void WriteBoxLine(const std::string& prompt, const std::string& title) {
     const int error = system_file::WriteAll(STDERR_FILENO, title + ": " + prompt + "\n");
-    if (error != 0) RaiseSystemError(error, "Cannot show a message");
+    if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "host/message_box.h"
 #include "host/system_error.h"
+#include "host/translation.h"
 #include "host/win_text.h"
 
 namespace host {
@@ -9,7 +10,7 @@ namespace host {
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
     // The style is the system's own: buttons and icon as Windows reads them.
     if (MessageBoxW(nullptr, Widened(prompt).c_str(), Widened(title).c_str(), static_cast<UINT>(style)) == 0)
-        RaiseSystemError(static_cast<int>(GetLastError()), "Cannot show a message");
+        RaiseSystemError(static_cast<int>(GetLastError()), Translated("Cannot show a message"));
 }
 
 }  // namespace host

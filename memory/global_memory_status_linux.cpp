@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/system_error.h"
+#include "host/translation.h"
 #include "memory/memory_status.h"
 #include "memory/total_phys_linux.h"
 
@@ -15,7 +16,7 @@ std::uint64_t TotalPhysicalBytes() {
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0) {
         // Writing a made-up figure would look like a real one.
-        host::RaiseSystemError(errno != 0 ? errno : ENOSYS, "Cannot read the physical memory size");
+        host::RaiseSystemError(errno != 0 ? errno : ENOSYS, host::Translated("Cannot read the physical memory size"));
     }
     std::uint64_t total = 0;
     if (__builtin_mul_overflow(static_cast<std::uint64_t>(pages),
