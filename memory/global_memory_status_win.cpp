@@ -13,7 +13,8 @@ using GlobalMemoryStatusFunction = void(WINAPI*)(MEMORYSTATUS*);
 // starts even where the export is missing, and the failure is reported.
 GlobalMemoryStatusFunction Bind() {
     const HMODULE kernel32 = LoadLibraryW(L"kernel32");
-    if (kernel32 == nullptr) host::RaiseSystemError(static_cast<int>(GetLastError()), host::Translated("Cannot load kernel32"));
+    if (kernel32 == nullptr)
+        host::RaiseSystemError(static_cast<int>(GetLastError()), host::Translated("Cannot load kernel32"));
     const FARPROC address = GetProcAddress(kernel32, "GlobalMemoryStatus");
     if (address == nullptr)
         host::RaiseSystemError(static_cast<int>(GetLastError()),
