@@ -19,8 +19,9 @@ expect_eq "Version" "$(field Version)" "$version"
 [[ -n "$(field Description)" ]] || fail "no Description"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
-expect_eq "contents" "$contents" \
-    "./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright ./usr/share/man/man1/physmem.1.gz "
+expected=(./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright
+          ./usr/share/locale/{de,es,fr,ja}/LC_MESSAGES/physmem.mo ./usr/share/man/man1/physmem.1.gz)
+expect_eq "contents" "$contents" "${expected[*]} "
 
 # As root it warns on standard error that it runs as root; that is all it says there.
 lintian --fail-on error "$deb" >"$WORK/lintian.log" 2>/dev/null ||
