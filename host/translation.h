@@ -19,7 +19,8 @@ void UseUserLanguage();
 std::string Translated(const char* text);
 
 // `text` translated, with each "%s" in it replaced by the next of
-// `arguments`, in order. Nothing in an argument is ever read as a "%s".
+// `arguments`, in order; a "%s" beyond the last argument stays as it is.
+// Nothing in an argument is ever read as a "%s".
 std::string Translated(const char* text, std::initializer_list<std::string> arguments);
 
 }  // namespace host

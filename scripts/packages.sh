@@ -20,7 +20,8 @@ need_i386() {
     dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev gettext)
 TEST_PACKAGES=(xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
-               dpkg-dev lintian mandoc man-db groff-base unzip)
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386)
+               dpkg-dev lintian mandoc man-db groff-base unzip
+               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine wine32:i386 python3)
