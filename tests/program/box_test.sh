@@ -17,25 +17,12 @@ fi
 # The same box for users of other languages: its text from the program's
 # catalog and the C library's, read in that language; the title unchanged.
 source "$(dirname "$0")/languages.sh"
-make_locales de_DE.UTF-8 ja_JP.UTF-8
 # locale | tesseract's language | phrases the box shows, separated by ";" (the
 # button's too, where GTK words it differently)
 boxes=(
     "de_DE.UTF-8|deu|kann nicht zum Schreiben geöffnet werden;Ist ein Verzeichnis"
     "ja_JP.UTF-8|jpn|を書き込み用に開けません;ディレクトリです;OK(O)"
 )
-for box in "${boxes[@]}"; do
-    IFS='|' read -r name language phrases <<<"$box"
-    in_locale "$name"
-    picture=${2%.png}-${name%%.*}.png
-    dismiss_box '^21 - physmem$' "$picture" "$WORK/box" "${locale_prefix[@]}"
-    [[ -n "$box_status" ]] && expect_eq "$name: status after the box" "$box_status" 1
-    # tesseract spaces Japanese characters apart: compare without spaces.
-    text=$(read_picture "$picture" "$language" | tr -d ' ')
-    IFS=';' read -r -a wanted <<<"$phrases"
-    for phrase in "${wanted[@]}"; do
-        [[ "$text" == *"${phrase// /}"* ]] || fail "$name: no [$phrase] in the box, read [$text]"
-    done
-done
+check_boxes '^21 - physmem$' "$2" "$WORK/box"
 
 finish

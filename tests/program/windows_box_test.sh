@@ -18,26 +18,12 @@ fi
 # locale; the program's words come from its string table, the reason from
 # the system, and the title stays as it is.
 source "$(dirname "$0")/languages.sh"
-make_locales de_DE.UTF-8 ja_JP.UTF-8
 # locale | tesseract's language | phrases the box shows, separated by ";"
 # (Wine's small font: phrases tesseract reads without fail)
 boxes=(
     "de_DE.UTF-8|deu|kann nicht zum Schreiben geöffnet werden;Zugriff verweigert"
     "ja_JP.UTF-8|jpn|「zof」を書き込み用に;拒否されました"
 )
-for box in "${boxes[@]}"; do
-    IFS='|' read -r name language phrases <<<"$box"
-    in_locale "$name"
-    picture=${3%.png}-${name%%.*}.png
-    dismiss_box '^5 - physmem$' "$picture" "$WORK/box" "${locale_prefix[@]}" "$(realpath "$2")"
-    [[ -n "$box_status" ]] && expect_eq "$name: status after the box" "$box_status" 1
-    # tesseract spaces Japanese characters apart, and Wine wraps long lines:
-    # compare without spaces.
-    text=$(read_picture "$picture" "$language" | tr -d ' ')
-    IFS=';' read -r -a wanted <<<"$phrases"
-    for phrase in "${wanted[@]}"; do
-        [[ "$text" == *"${phrase// /}"* ]] || fail "$name: no [$phrase] in the box, read [$text]"
-    done
-done
+check_boxes '^5 - physmem$' "$3" "$WORK/box" "$(realpath "$2")"
 
 finish
