@@ -16,9 +16,10 @@ set(TEMPLATE ${PO_DIR}/${PROJECT_NAME}.pot)
 file(GLOB TRANSLATED_SOURCES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/host/*.cpp ${PROJECT_SOURCE_DIR}/memory/*.cpp
      ${PROJECT_SOURCE_DIR}/valuefile/*.cpp ${PROJECT_SOURCE_DIR}/startup/*.cpp)
+# No version in the template: a new release needs no new template.
 set(XGETTEXT_COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Translated
     --flag=Translated:1:c-format --add-comments=TRANSLATORS: --add-location=file --no-wrap
-    --package-name=${PROJECT_NAME} --package-version=${PROJECT_VERSION}
+    --package-name=${PROJECT_NAME}
     --msgid-bugs-address=physmem@example.org)
 add_custom_command(OUTPUT ${TEMPLATE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PO_DIR}
