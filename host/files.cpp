@@ -7,6 +7,7 @@
 
 #include "host/system_error.h"
 #include "host/system_file.h"
+#include "host/translation.h"
 
 namespace host {
 namespace {
@@ -23,8 +24,6 @@ struct OpenFile {
 // so the table is zeroed memory that no code builds at start-up.
 std::array<std::optional<OpenFile>, kLastFileNumber + 1> files;
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 std::optional<OpenFile>* Slot(int fileNumber) {
     if (fileNumber < kFirstFileNumber || fileNumber > kLastFileNumber) return nullptr;
     return &files[static_cast<std::size_t>(fileNumber)];
@@ -33,7 +32,7 @@ std::optional<OpenFile>* Slot(int fileNumber) {
 OpenFile& OpenFileAt(int fileNumber) {
     std::optional<OpenFile>* slot = Slot(fileNumber);
     if (slot == nullptr || !slot->has_value())
-        RaiseSystemError(system_file::kNotOpen, "File number " + std::to_string(fileNumber) + " is not open");
+        RaiseSystemError(system_file::kNotOpen, Translated("File number %s is not open", {std::to_string(fileNumber)}));
     return **slot;
 }
 
@@ -42,17 +41,18 @@ OpenFile& OpenFileAt(int fileNumber) {
 int FreeFile() {
     for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number)
         if (!Slot(number)->has_value()) return number;
-    RaiseSystemError(system_file::kTooManyFiles, "No free file number");
+    RaiseSystemError(system_file::kTooManyFiles, Translated("No free file number"));
 }
 
 void OpenForOutput(int fileNumber, const std::string& path) {
     std::optional<OpenFile>* slot = Slot(fileNumber);
     if (slot == nullptr || slot->has_value())
         RaiseSystemError(slot == nullptr ? system_file::kNotOpen : system_file::kInUse,
-                         "Cannot open " + Quoted(path) + " on file number " + std::to_string(fileNumber));
+                         // TRANSLATORS: the path, then the number; keep them in this order.
+                         Translated("Cannot open \"%s\" on file number %s", {path, std::to_string(fileNumber)}));
     system_file::Handle handle = system_file::kNoHandle;
     if (const int error = system_file::Create(path, handle); error != 0)
-        RaiseSystemError(error, "Cannot open " + Quoted(path) + " for output");
+        RaiseSystemError(error, Translated("Cannot open \"%s\" for output", {path}));
     slot->emplace(OpenFile{handle, path, {}});
 }
 
@@ -62,7 +62,7 @@ void Print(int fileNumber, const std::string& item) {
     if (file.buffered.size() < kBufferSize) return;
     const int error = system_file::WriteAll(file.handle, file.buffered);
     file.buffered.clear();
-    if (error != 0) RaiseSystemError(error, "Cannot write to " + Quoted(file.path));
+    if (error != 0) RaiseSystemError(error, Translated("Cannot write to \"%s\"", {file.path}));
 }
 
 void Close(int fileNumber) {
@@ -72,8 +72,8 @@ void Close(int fileNumber) {
     slot->reset();
     const int writeError = system_file::WriteAll(file.handle, file.buffered);
     const int closeError = system_file::Close(file.handle);
-    if (writeError != 0) RaiseSystemError(writeError, "Cannot write to " + Quoted(file.path));
-    if (closeError != 0) RaiseSystemError(closeError, "Cannot close " + Quoted(file.path));
+    if (writeError != 0) RaiseSystemError(writeError, Translated("Cannot write to \"%s\"", {file.path}));
+    if (closeError != 0) RaiseSystemError(closeError, Translated("Cannot close \"%s\"", {file.path}));
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include "host/standard_error_linux.h"
 #include "host/system_error.h"
 #include "host/system_file.h"
+#include "host/translation.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
 // for it. Its headers still type-check every call made through dlsym.
@@ -156,7 +157,7 @@ void WriteBoxLine(const std::string& prompt, const std::string& title) {
     // line would vanish without a failure.
     const int error = StandardErrorWasClosed() ? EBADF
                                                : system_file::WriteAll(STDERR_FILENO, title + ": " + prompt + "\n");
-    if (error != 0) RaiseSystemError(error, "Cannot show a message");
+    if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "host/message_box.h"
 #include "host/system_error.h"
+#include "host/translation.h"
 #include "host/win_text.h"
 
 namespace host {
@@ -17,7 +18,8 @@ void MsgBox(const std::string& prompt, int style, const std::string& title) {
     // cancelled, so that the number still names a failure.
     if (answer == IDOK) return;
     const DWORD error = GetLastError();
-    RaiseSystemError(static_cast<int>(error != ERROR_SUCCESS ? error : ERROR_CANCELLED), "Cannot show a message");
+    RaiseSystemError(static_cast<int>(error != ERROR_SUCCESS ? error : ERROR_CANCELLED),
+                     Translated("Cannot show a message"));
 }
 
 }  // namespace host

@@ -3,11 +3,14 @@
 #include "host/host_error.h"
 #include "host/program.h"
 #include "host/system_error.h"
+#include "host/translation.h"
 
 namespace host {
 
-// The program never sets a locale, so the text is always the English one.
+// The first failure sets up the user's language, so strerror's text is in it
+// as well; a successful run never gets this far.
 void RaiseSystemError(int code, const std::string& what) {
+    UseUserLanguage();
     throw HostError(code, what + ": " + std::strerror(code), AppTitle());
 }
 

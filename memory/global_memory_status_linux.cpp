@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "host/system_error.h"
+#include "host/translation.h"
 #include "memory/memory_status.h"
 #include "memory/total_phys_linux.h"
 
@@ -18,9 +19,9 @@ KernelAnswer AskKernel() {
 
 std::int32_t TotalPhysField(const KernelAnswer& answer) {
     // Writing a made-up figure would look like a real one.
-    if (answer.error != 0) host::RaiseSystemError(answer.error, "Cannot read the physical memory size");
+    if (answer.error != 0) host::RaiseSystemError(answer.error, host::Translated("Cannot read the physical memory size"));
     if (answer.units == 0 || answer.unitSize == 0)
-        host::RaiseSystemError(ENODATA, "Cannot read the physical memory size");
+        host::RaiseSystemError(ENODATA, host::Translated("Cannot read the physical memory size"));
     std::uint64_t total = 0;
     if (__builtin_mul_overflow(answer.units, answer.unitSize, &total) ||
         total >= static_cast<std::uint64_t>(kTotalPhysCeiling))

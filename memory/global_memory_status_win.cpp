@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "host/system_error.h"
+#include "host/translation.h"
 #include "memory/memory_status.h"
 
 namespace memory {
@@ -12,10 +13,12 @@ using GlobalMemoryStatusFunction = void(WINAPI*)(MEMORYSTATUS*);
 // starts even where the export is missing, and the failure is reported.
 GlobalMemoryStatusFunction Bind() {
     const HMODULE kernel32 = LoadLibraryW(L"kernel32");
-    if (kernel32 == nullptr) host::RaiseSystemError(static_cast<int>(GetLastError()), "Cannot load kernel32");
+    if (kernel32 == nullptr)
+        host::RaiseSystemError(static_cast<int>(GetLastError()), host::Translated("Cannot load kernel32"));
     const FARPROC address = GetProcAddress(kernel32, "GlobalMemoryStatus");
     if (address == nullptr)
-        host::RaiseSystemError(static_cast<int>(GetLastError()), "Cannot find GlobalMemoryStatus in kernel32");
+        host::RaiseSystemError(static_cast<int>(GetLastError()),
+                               host::Translated("Cannot find GlobalMemoryStatus in kernel32"));
     return reinterpret_cast<GlobalMemoryStatusFunction>(reinterpret_cast<void*>(address));
 }
 

@@ -48,8 +48,10 @@ expect_eq "Recommends" "$(field Recommends)" ""
 expect_eq "Suggests" "$(field Suggests)" libgtk-3-0
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
-expect_eq "contents" "$contents" \
-    "./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright ./usr/share/lintian/overrides/physmem ./usr/share/man/man1/physmem.1.gz "
+expected=(./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright
+          ./usr/share/lintian/overrides/physmem
+          ./usr/share/locale/{de,es,fr,ja}/LC_MESSAGES/physmem.mo ./usr/share/man/man1/physmem.1.gz)
+expect_eq "contents" "$contents" "${expected[*]} "
 
 dpkg-deb -x "$deb" "$WORK/root"
 program=$WORK/root/usr/bin/physmem

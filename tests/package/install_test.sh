@@ -1,6 +1,7 @@
-# cmake --install of the build folder $2 into a fresh prefix: the program and
-# its manual page land there, the installed program runs, and the page lints
-# clean with groff and mandoc.
+# cmake --install of the build folder $2 into a fresh prefix: the program, its
+# manual page and its catalogs land there, the installed program runs and
+# speaks German to a German user, and the page lints clean with groff and
+# mandoc.
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -15,6 +16,18 @@ mkdir "$WORK/run"
 PHYSMEM="$prefix/bin/physmem" run_in "$WORK/run"
 expect_eq "installed program: status" "$status" 0
 expect_eq "installed program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
+
+# The catalogs, and the installed program finds them beside its bin/.
+for language in de es fr ja; do
+    [[ -f "$prefix/share/locale/$language/LC_MESSAGES/physmem.mo" ]] || fail "no catalog for $language"
+done
+source "$(dirname "$0")/../program/languages.sh"
+make_locales de_DE.UTF-8
+in_locale de_DE.UTF-8
+mkdir -p "$WORK/german/zof"
+PHYSMEM="$prefix/bin/physmem" run_in "$WORK/german" "${locale_prefix[@]}"
+expect_eq "installed program in German: stderr" "$err" \
+    "21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
 
 expect_eq "groff -ww" "$(groff -ww -man -z "$page" 2>&1)" ""
 expect_eq "mandoc -T lint" "$(mandoc -T lint -W warning "$page" 2>&1)" ""

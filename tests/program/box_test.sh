@@ -85,4 +85,15 @@ else
     echo "skipped: GTK absent (needs root and mount namespaces)"
 fi
 
+# The same box for users of other languages: its text from the program's
+# catalog and the C library's, read in that language; the title unchanged.
+source "$(dirname "$0")/languages.sh"
+# locale | tesseract's language | phrases the box shows, separated by ";" (the
+# button's too, where GTK words it differently)
+boxes=(
+    "de_DE.UTF-8|deu|kann nicht zum Schreiben geöffnet werden;Ist ein Verzeichnis"
+    "ja_JP.UTF-8|jpn|を書き込み用に開けません;ディレクトリです;OK(O)"
+)
+check_boxes '^21 - physmem$' "$2" "$WORK/box"
+
 finish

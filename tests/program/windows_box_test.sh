@@ -43,4 +43,16 @@ chmod 444 "$WORK/readonly/zof"
 check_box "a read-only zof" "$WORK/readonly" "$WORK/readonly.png" WINE_AS_USER=nobody
 expect_eq "read-only zof: unchanged" "$(cat "$WORK/readonly/zof")" "an older content"
 
+# Users of other languages: Wine takes the user's UI language from the
+# locale; the program's words come from its string table, the reason from
+# the system, and the title stays as it is.
+source "$(dirname "$0")/languages.sh"
+# locale | tesseract's language | phrases the box shows, separated by ";"
+# (Wine's small font: phrases tesseract reads without fail)
+boxes=(
+    "de_DE.UTF-8|deu|kann nicht zum Schreiben geöffnet werden;Zugriff verweigert"
+    "ja_JP.UTF-8|jpn|「zof」を書き込み用に;拒否されました"
+)
+check_boxes '^5 - physmem$' "$3" "$WORK/box" "$(realpath "$2")"
+
 finish

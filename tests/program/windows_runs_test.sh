@@ -44,4 +44,11 @@ expect_eq "no display: status" "$status" 2
 expect_eq "no display: stdout" "$out" ""
 expect_eq "no display: zof is still a folder" "$([[ -d "$WORK/nobox/zof" ]] && echo yes)" yes
 
+# A German user gets the same figure: nothing in it depends on the locale.
+source "$(dirname "$0")/languages.sh"
+make_locales de_DE.UTF-8
+in_locale de_DE.UTF-8
+mkdir "$WORK/german"
+check_writes_and_replaces "$WORK/german" "${locale_prefix[@]}" "$wine_run"
+
 finish

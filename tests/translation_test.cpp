@@ -1,0 +1,34 @@
+#include "host/translation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The unit tests run in English: these are the English texts themselves.
+TEST(TranslationTest, ATextNoCatalogHoldsComesBackAsItIs) {
+    EXPECT_EQ(host::Translated("Not a text of any catalog"), "Not a text of any catalog");
+    EXPECT_EQ(host::Translated("Cannot open \"%s\" for output"), "Cannot open \"%s\" for output");
+}
+
+TEST(TranslationTest, ArgumentsFillThePlaceholdersInOrder) {
+    struct Case {
+        const char* text;
+        std::initializer_list<std::string> arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Cannot open \"%s\" on file number %s", {"zof", "7"}, "Cannot open \"zof\" on file number 7"},
+        // A path that looks like a placeholder is still only a path.
+        {"Cannot open \"%s\" on file number %s", {"%s%d", "7"}, "Cannot open \"%s%d\" on file number 7"},
+        {"Cannot write to \"%s\"", {""}, "Cannot write to \"\""},
+        // Placeholders beyond the arguments stay; arguments beyond them are dropped.
+        {"%s and %s", {"one"}, "one and %s"},
+        {"no placeholder", {"unused"}, "no placeholder"},
+        {"fatal error %s - %s: %s", {"-5", "physmem", "a: b"}, "fatal error -5 - physmem: a: b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::Translated(c.text, c.arguments), c.expected) << c.text;
+}
+
+}  // namespace
