@@ -1,8 +1,8 @@
 #include <libintl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
 #include <string>
 

@@ -113,7 +113,6 @@ expect_eq "a file-size limit on a file as standard error: status" "$status" 2
 # With no display named, the failure loads no GUI library.
 (cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
     "$PHYSMEM" 2>/dev/null) || true
-loaded=$(cat "$WORK"/libs.* | sed -n 's/.*calling init: //p' | xargs -r -n1 basename | sort | tr '\n' ' ')
-expect_eq "no display: libraries initialised" "$loaded" "ld-linux-x86-64.so.2 libc.so.6 "
+expect_no_gui_library "a failure with no display named" "$WORK"/libs.*
 
 finish

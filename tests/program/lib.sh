@@ -65,6 +65,17 @@ check_writes_and_replaces() {
     expect_eq "second run replaces the file" "$(cat "$dir/zof")" "$figure"
 }
 
+# expect_no_gui_library WHAT LD_DEBUG-LOG...: the runs logged with
+# LD_DEBUG=libs initialised the C library and no GUI library. Which other C
+# runtime pieces load depends on the compiler (clang's programs add libm).
+expect_no_gui_library() {
+    local what=$1 loaded gui='lib(gtk|gdk|gio|gobject|glib|pango|cairo|atk|X11|xcb|wayland)'
+    shift
+    loaded=$(cat "$@" | sed -n 's/.*calling init: //p' | xargs -r -n1 basename | sort | tr '\n' ' ')
+    [[ "$loaded" == *libc.so.6* ]] || fail "$what: no C library among the libraries initialised: [$loaded]"
+    [[ ! "$loaded" =~ $gui ]] || fail "$what: a GUI library initialised: [$loaded]"
+}
+
 finish() {
     if ((failures > 0)); then
         echo "$failures check(s) failed" >&2

@@ -47,10 +47,6 @@ expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
 # Even with a display at hand, a run that shows no box loads no GUI library.
 mkdir "$WORK/libs"
 (cd "$WORK/libs" && DISPLAY=:99 LD_DEBUG=libs "$PHYSMEM" 2>"$WORK/libs.log")
-loaded=$(sed -n 's/.*calling init: //p' "$WORK/libs.log" | xargs -r -n1 basename | sort | tr '\n' ' ')
-[[ "$loaded" == *libc.so.6* ]] || fail "no C library among the libraries initialised: [$loaded]"
-# Which C runtime pieces load depends on the compiler; no GUI library may.
-gui='lib(gtk|gdk|gio|gobject|glib|pango|cairo|atk|X11|xcb|wayland)'
-[[ ! "$loaded" =~ $gui ]] || fail "a GUI library initialised on success: [$loaded]"
+expect_no_gui_library "a successful run with a display named" "$WORK/libs.log"
 
 finish
