@@ -14,6 +14,7 @@ cases=(
     "fr_FR.UTF-8|directory||21 - physmem: Impossible d’ouvrir « zof » en écriture: est un dossier"
     "es_ES.UTF-8|directory||21 - physmem: No se puede abrir «zof» para escritura: Es un directorio"
     "ja_JP.UTF-8|directory||21 - physmem: 「zof」を書き込み用に開けません: ディレクトリです"
+    "it_IT.UTF-8|directory||21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LC_ALL=C|21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LANGUAGE=fr|21 - physmem: Impossible d’ouvrir « zof » en écriture: est un dossier"
 )
@@ -30,7 +31,7 @@ for case in "${cases[@]}"; do
 done
 
 # A run that writes zof sets up no language: it opens no catalog and no locale
-# data, only the loader's cache, the C library and zof itself. The figure is
+# data, only the loader's cache, the C runtime's libraries and zof itself. The figure is
 # the same in every locale.
 command -v strace >/dev/null || { fail "strace is not installed"; finish; }
 mkdir "$WORK/success"
@@ -42,7 +43,9 @@ expect_eq "success in German: zof" "$(od -An -c "$WORK/success/zof" | tr -s ' ')
 opened=$(sed -n 's/^[0-9]* *open[a-z0-9]*([^"]*"\([^"]*\)".*/\1/p' "$WORK/strace.log")
 [[ -n "$opened" ]] || fail "strace saw no file opened: $(cat "$WORK/strace.log")"
 while read -r path; do
-    [[ "$path" == /etc/ld.so.cache || "$path" == */libc.so.6 || "$path" == zof ]] ||
+    # The C runtime's own libraries differ by compiler (clang's programs add
+    # libm); no catalog, locale or character set is a shared library.
+    [[ "$path" == /etc/ld.so.cache || "$path" =~ ^/(usr/)?lib/[^/]+/lib[a-z]+\.so\.[0-9]+$ || "$path" == zof ]] ||
         fail "a successful run in German opened $path"
 done <<<"$opened"
 
