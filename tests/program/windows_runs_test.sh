@@ -33,7 +33,7 @@ expect_eq "hidden zof: replaced" "$(od -An -c "$WORK/hidden/zof")" "$(printf '%s
 # attrib prints the attribute letters, then the file's full path.
 attributes=$(cd "$WORK/hidden" && "$wine_run" attrib zof)
 [[ "${attributes%%Z:*}" == *H* ]] || fail "zof is no longer hidden: attrib says [$attributes]"
-opened=$(grep -o 'Call KERNEL32.CreateFileW([0-9a-f]* L"zof",[0-9a-f,]*' "$WORK/err" || true)
+opened=$(grep -ao 'Call KERNEL32.CreateFileW([0-9a-f]* L"zof",[0-9a-f,]*' "$WORK/err" || true)
 expect_eq "hidden zof: how it was opened" "${opened#*L\"zof\",}" 40000000,00000001,00000000,00000004,00000080,00000000
 
 # No display: the warning box cannot be shown (Wine answers -1, not IDOK), so
