@@ -21,7 +21,9 @@ debian_build() {  # dir [VARIABLE=value...]: unpacks the tarball in dir and buil
 }
 first=$WORK/first
 second=$WORK/second/at/another/path
-debian_build "$first"
+# One job at a time: blhc pairs each "Building CXX object" line with the
+# compiler call after it, and parallel jobs interleave them.
+debian_build "$first" DEB_BUILD_OPTIONS=parallel=1
 debian_build "$second" DEB_BUILD_OPTIONS=nocheck
 
 deb=$first/physmem_${version}_$arch.deb
