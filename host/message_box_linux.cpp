@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
+#include "host/bind_linux.h"
 #include "host/box_icon_linux.h"
 #include "host/message_box.h"
 #include "host/standard_error_linux.h"
@@ -41,12 +41,6 @@ struct Gtk {
     decltype(&g_object_unref) object_unref;
 };
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 bool BindAll(void* library, Gtk& gtk) {
     return Bind(library, "gdk_set_allowed_backends", gtk.set_allowed_backends) &&
            Bind(library, "gtk_init_check", gtk.init_check) &&
@@ -66,21 +60,34 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "g_object_ref", gtk.object_ref) && Bind(library, "g_object_unref", gtk.object_unref);
 }
 
+// The C library's calls that only showing a box needs.
+struct BoxCalls {
+    decltype(&::getenv) get_env;
+    decltype(&::dlopen) open_library;
+    decltype(&::dup2) duplicate_to;
+};
+
+bool BindAll(BoxCalls& calls) {
+    return Bind(kLoadedLibraries, "getenv", calls.get_env) &&
+           Bind(kLoadedLibraries, "dlopen", calls.open_library) &&
+           Bind(kLoadedLibraries, "dup2", calls.duplicate_to);
+}
+
 // Only a named display is tried: without one GTK would try its other
 // backends, one of them an abstract socket any local user can listen on.
-bool DisplayNamed() {
+bool DisplayNamed(const BoxCalls& calls) {
     constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY"};
-    return std::ranges::any_of(kNames, [](const char* name) {
-        const char* value = std::getenv(name);
+    return std::ranges::any_of(kNames, [&calls](const char* name) {
+        const char* value = calls.get_env(name);
         return value != nullptr && *value != '\0';
     });
 }
 
-// GTK, ready to show a window; false when the library or a display is missing.
-bool LoadGtk(Gtk& gtk) {
-    if (!DisplayNamed()) return false;
+// GTK, ready to show a window; false when the library or its display is
+// missing.
+bool LoadGtk(const BoxCalls& calls, Gtk& gtk) {
     // Never closed: GTK cannot be unloaded safely once initialised.
-    void* library = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = calls.open_library("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr || !BindAll(library, gtk)) return false;
     gtk.set_allowed_backends("x11,wayland");
     return gtk.init_check(nullptr, nullptr) != FALSE;
@@ -91,20 +98,22 @@ bool LoadGtk(Gtk& gtk) {
 // and the user must see our one line and nothing else.
 class QuietStandardError {
 public:
-    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)) {
+    explicit QuietStandardError(const BoxCalls& calls)
+        : calls_(calls), saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)) {
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (saved_ >= 0 && null >= 0) calls_.duplicate_to(null, STDERR_FILENO);
         if (null >= 0) close(null);
     }
     ~QuietStandardError() {
         if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
+        calls_.duplicate_to(saved_, STDERR_FILENO);
         close(saved_);
     }
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
 private:
+    const BoxCalls& calls_;
     int saved_;
 };
 
@@ -138,9 +147,11 @@ void RunBox(const Gtk& gtk, GtkWidget* box) {
 }
 
 bool ShowGtkBox(const std::string& prompt, int style, const std::string& title) {
-    const QuietStandardError quiet;
+    BoxCalls calls{};
+    if (!BindAll(calls) || !DisplayNamed(calls)) return false;
+    const QuietStandardError quiet(calls);
     Gtk gtk{};
-    if (!LoadGtk(gtk)) return false;
+    if (!LoadGtk(calls, gtk)) return false;
     // The prompt goes in as an argument, never as the format: it quotes paths.
     const BoxIcon icon = IconFor(style);
     GtkWidget* box = gtk.message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon.type, GTK_BUTTONS_OK,

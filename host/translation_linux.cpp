@@ -6,6 +6,7 @@
 #include <clocale>
 #include <string>
 
+#include "host/bind_linux.h"
 #include "host/translation.h"
 
 // gettext from the C library. The catalog directory is found beside the
@@ -16,15 +17,31 @@ namespace {
 // Constant-initialised: no start-up work for a run that never fails.
 bool languageSetUp = false;
 
-bool IsDirectory(const std::string& path) {
+// The C library's calls that only setting up a language needs.
+struct LanguageCalls {
+    decltype(&::setlocale) set_locale;
+    decltype(&::bindtextdomain) bind_text_domain;
+    decltype(&::textdomain) text_domain;
+    decltype(&::readlink) read_link;
+    decltype(&::stat) stat;
+};
+
+bool BindAll(LanguageCalls& calls) {
+    return Bind(kLoadedLibraries, "setlocale", calls.set_locale) &&
+           Bind(kLoadedLibraries, "bindtextdomain", calls.bind_text_domain) &&
+           Bind(kLoadedLibraries, "textdomain", calls.text_domain) &&
+           Bind(kLoadedLibraries, "readlink", calls.read_link) && Bind(kLoadedLibraries, "stat", calls.stat);
+}
+
+bool IsDirectory(const LanguageCalls& calls, const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return calls.stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The program's own folder; empty where /proc is not mounted.
-std::string ProgramDirectory() {
+std::string ProgramDirectory(const LanguageCalls& calls) {
     char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    const ssize_t length = calls.read_link("/proc/self/exe", path, sizeof path);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
     const std::string program(path, static_cast<std::size_t>(length));
     return program.substr(0, program.rfind('/'));
@@ -33,11 +50,11 @@ std::string ProgramDirectory() {
 // Installed, the catalogs are in ../share/locale beside bin/; in the build
 // tree, in share/locale beside the program. Empty when neither is there: the
 // C library's own default directory is then the one left to look in.
-std::string CatalogDirectory() {
-    const std::string directory = ProgramDirectory();
+std::string CatalogDirectory(const LanguageCalls& calls) {
+    const std::string directory = ProgramDirectory(calls);
     if (directory.empty()) return {};
     for (const char* relative : {"/../share/locale", "/share/locale"})
-        if (IsDirectory(directory + relative)) return directory + relative;
+        if (IsDirectory(calls, directory + relative)) return directory + relative;
     return {};
 }
 
@@ -46,11 +63,14 @@ std::string CatalogDirectory() {
 void UseUserLanguage() {
     if (languageSetUp) return;
     languageSetUp = true;
-    // A locale that is not installed leaves "C": English texts throughout.
-    std::setlocale(LC_ALL, "");
-    if (const std::string directory = CatalogDirectory(); !directory.empty())
-        bindtextdomain(HOST_TEXT_DOMAIN, directory.c_str());
-    textdomain(HOST_TEXT_DOMAIN);
+    // Without these calls, or with a locale that is not installed, the
+    // locale stays "C": English texts throughout.
+    LanguageCalls calls{};
+    if (!BindAll(calls)) return;
+    calls.set_locale(LC_ALL, "");
+    if (const std::string directory = CatalogDirectory(calls); !directory.empty())
+        calls.bind_text_domain(HOST_TEXT_DOMAIN, directory.c_str());
+    calls.text_domain(HOST_TEXT_DOMAIN);
 }
 
 std::string Translated(const char* text) {
