@@ -6,7 +6,7 @@
 find_program(XGETTEXT xgettext REQUIRED)
 find_program(MSGFMT msgfmt REQUIRED)
 find_program(MSGCMP msgcmp REQUIRED)
-find_program(MSGEN msgen REQUIRED)
+find_program(MSGINIT msginit REQUIRED)
 find_program(MSGMERGE msgmerge REQUIRED)
 file(STRINGS po/LINGUAS PO_LANGUAGES REGEX "^[^#]")
 set(PO_DIR ${PROJECT_BINARY_DIR}/po)
@@ -61,10 +61,11 @@ endfunction()
 set(CATALOGS)
 if(WIN32)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  # The English texts are the keys of the string table.
+  # The English texts are the keys of the string table: msginit gives an
+  # English catalog its own texts as translations, with a complete header.
   set(keys ${PO_DIR}/en.mo)
   add_custom_command(OUTPUT ${keys}
-    COMMAND ${MSGEN} --output-file=${PO_DIR}/en.po ${TEMPLATE}
+    COMMAND ${MSGINIT} --no-translator --locale=en_US.UTF-8 --input=${TEMPLATE} --output-file=${PO_DIR}/en.po
     COMMAND ${MSGFMT} --check --output-file=${keys} ${PO_DIR}/en.po
     DEPENDS ${TEMPLATE}
     VERBATIM)
