@@ -11,11 +11,15 @@ namespace host {
 
 void End(int status) { std::exit(status); }
 
-void EndWithFatalErrorReport(const HostError& error) {
+void EndWithFatalErrorReport(const std::exception& failure) {
     try {
+        // Everything is built in here: the report's own strings may find no
+        // memory either.
+        const auto* error = dynamic_cast<const HostError*>(&failure);
+        const std::string number = std::to_string(error != nullptr ? error->Number() : kUnnumberedFailure);
+        const std::string source = error != nullptr ? error->Source() : AppTitle();
         // TRANSLATORS: the number, the source and the description, in this order.
-        const std::string prompt = Translated("fatal error %s - %s: %s",
-                                              {std::to_string(error.Number()), error.Source(), error.Description()});
+        const std::string prompt = Translated("fatal error %s - %s: %s", {number, source, failure.what()});
         MsgBox(prompt, kCritical, AppTitle());
     } catch (const std::exception&) {
         // Nowhere is left to report to (or no memory to say it with); the

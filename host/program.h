@@ -10,7 +10,8 @@ namespace host {
 inline constexpr int kFatalErrorStatus = 2;
 
 // The number the fatal error report gives a failure that is not a host
-// error (std::bad_alloc, say), which carries no number of its own.
+// error (std::bad_alloc, say), which carries no number of its own; its source
+// is AppTitle().
 inline constexpr int kUnnumberedFailure = -1;
 
 // The application's name, which the host gives its own failures as their
@@ -24,8 +25,9 @@ void PrepareProcess();
 // Ends the program at once with `status`.
 [[noreturn]] void End(int status);
 
-// Shows an untrapped failure to the user and ends the program.
-[[noreturn]] void EndWithFatalErrorReport(const HostError& error);
+// Shows an untrapped failure, a host error or any other exception, to the
+// user and ends the program.
+[[noreturn]] void EndWithFatalErrorReport(const std::exception& failure);
 
 // Starts the program with `StartupForm`: creates it and raises its load event
 // once. The load event is expected to end the program; a failure it leaves
@@ -36,10 +38,8 @@ template <typename StartupForm>
     try {
         StartupForm form;
         form.Load();
-    } catch (const HostError& error) {
-        EndWithFatalErrorReport(error);
-    } catch (const std::exception& other) {
-        EndWithFatalErrorReport(HostError(kUnnumberedFailure, other.what(), AppTitle()));
+    } catch (const std::exception& failure) {
+        EndWithFatalErrorReport(failure);
     }
     End(0);
 }

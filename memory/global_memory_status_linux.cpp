@@ -18,10 +18,11 @@ KernelAnswer AskKernel() {
 }
 
 std::int32_t TotalPhysField(const KernelAnswer& answer) {
-    // Writing a made-up figure would look like a real one.
-    if (answer.error != 0) host::RaiseSystemError(answer.error, host::Translated("Cannot read the physical memory size"));
-    if (answer.units == 0 || answer.unitSize == 0)
-        host::RaiseSystemError(ENODATA, host::Translated("Cannot read the physical memory size"));
+    // A refused question, or an answer no real machine gives: writing a
+    // made-up figure would look like a real one.
+    const bool empty = answer.units == 0 || answer.unitSize == 0;
+    if (const int error = answer.error != 0 ? answer.error : (empty ? ENODATA : 0); error != 0)
+        host::RaiseSystemError(error, host::Translated("Cannot read the physical memory size"));
     std::uint64_t total = 0;
     if (__builtin_mul_overflow(answer.units, answer.unitSize, &total) ||
         total >= static_cast<std::uint64_t>(kTotalPhysCeiling))
