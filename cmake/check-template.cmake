@@ -1,10 +1,17 @@
-# Fails when the template extracted from the sources ($EXTRACTED) holds other
-# texts than the one kept in po/ ($KEPT). Only the creation date may differ.
+# Compares the template extracted from the sources ($EXTRACTED) with the one
+# kept in po/ ($KEPT), leaving the creation date aside. When their texts
+# differ it fails, or with UPDATE set replaces the kept one, so that a new
+# date alone never changes po/.
 foreach(name EXTRACTED KEPT)
   file(READ ${${name}} text)
   string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" ${name}_TEXT "${text}")
 endforeach()
-if(NOT EXTRACTED_TEXT STREQUAL KEPT_TEXT)
+if(EXTRACTED_TEXT STREQUAL KEPT_TEXT)
+  return()
+endif()
+if(UPDATE)
+  file(COPY_FILE ${EXTRACTED} ${KEPT})
+else()
   message(FATAL_ERROR "${KEPT} does not match the texts in the sources: build the target "
                       "update-po, translate what it marks in the catalogs, and commit po/")
 endif()

@@ -71,6 +71,9 @@ else()
   configure_file(docs/physmem.1.in physmem.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/physmem.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES debian/copyright debian/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The user's guide the manual page points to, with the pictures it shows.
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES docs/warning-box.png docs/message-box-wine.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

@@ -38,8 +38,12 @@ foreach(language IN LISTS PO_LANGUAGES)
   list(APPEND merge_commands COMMAND ${MSGMERGE} --quiet --update --backup=none --no-wrap
        po/${language}.po po/${PROJECT_NAME}.pot)
 endforeach()
+# The template in po/ is replaced only when its texts change, not for a new
+# creation date alone.
 add_custom_target(update-po
-  COMMAND ${XGETTEXT_COMMAND} --output=po/${PROJECT_NAME}.pot ${TRANSLATED_SOURCES}
+  COMMAND ${XGETTEXT_COMMAND} --output=${PO_DIR}/update.pot ${TRANSLATED_SOURCES}
+  COMMAND ${CMAKE_COMMAND} -DEXTRACTED=${PO_DIR}/update.pot -DKEPT=po/${PROJECT_NAME}.pot -DUPDATE=ON
+          -P ${PROJECT_SOURCE_DIR}/cmake/check-template.cmake
   ${merge_commands}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   COMMENT "Updating the template and the catalogs in po/"

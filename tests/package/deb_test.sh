@@ -1,8 +1,11 @@
+# shellcheck shell=bash
 # The Debian package, built by dpkg-buildpackage twice from the source tarball
 # of the build folder $2, unpacked at two different paths, with nothing set in
 # the environment (the second build with DEB_BUILD_OPTIONS=nocheck): both give
 # the same bytes, lintian has nothing to say, the binary is hardened, and the
 # unpacked program runs. Nothing is installed into the machine.
+# run_in (lib.sh) sets status, out and err.
+# shellcheck source=tests/program/lib.sh disable=SC2154
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -27,7 +30,8 @@ debian_build "$first" DEB_BUILD_OPTIONS=parallel=1
 debian_build "$second" DEB_BUILD_OPTIONS=nocheck
 
 deb=$first/physmem_${version}_$arch.deb
-expect_eq "files made" "$(cd "$first" && ls -1 | grep -v '^physmem-[0-9]' | tr '\n' ' ')" \
+made=$(cd "$first" && for file in *; do [[ "$file" == physmem-[0-9]* ]] || printf '%s ' "$file"; done)
+expect_eq "files made" "$made" \
     "build.log physmem-dbgsym_${version}_$arch.deb physmem_${version}_$arch.buildinfo physmem_${version}_$arch.changes physmem_${version}_$arch.deb "
 grep -q 'tests passed' "$first/build.log" || fail "the first build ran no tests"
 ! grep -q 'tests passed' "$second/build.log" || fail "the nocheck build ran the tests"
@@ -50,7 +54,8 @@ expect_eq "Recommends" "$(field Recommends)" ""
 expect_eq "Suggests" "$(field Suggests)" libgtk-3-0
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
-expected=(./usr/bin/physmem ./usr/share/doc/physmem/changelog.gz ./usr/share/doc/physmem/copyright
+expected=(./usr/bin/physmem ./usr/share/doc/physmem/README.md.gz ./usr/share/doc/physmem/changelog.gz
+          ./usr/share/doc/physmem/copyright ./usr/share/doc/physmem/docs/{message-box-wine,warning-box}.png
           ./usr/share/lintian/overrides/physmem
           ./usr/share/locale/{de,es,fr,ja}/LC_MESSAGES/physmem.mo ./usr/share/man/man1/physmem.1.gz)
 expect_eq "contents" "$contents" "${expected[*]} "

@@ -1,21 +1,36 @@
-# Every shell example of the README ($2, its ```sh blocks) and of the manual
-# page ($3, the .EX blocks of its EXAMPLES section) runs against the built
-# program: in a fresh directory, with physmem on the PATH and no display,
-# under sh -e and bash -e, it must end with status 0 and print nothing on
-# standard error.
+# shellcheck shell=bash
+# What the documentation of the sources in $2 (README.md, CONTRIBUTING.md,
+# docs/*.md) and the manual page $3 tell a reader, tried:
+# - every shell example (the ```sh blocks, the .EX blocks of the page's
+#   EXAMPLES section) runs against the built program, in a fresh directory,
+#   with physmem on the PATH and no display, under sh -e and bash -e; it must
+#   end with status 0 and print nothing on standard error, and a ```text
+#   block that comes next, before any other block, is its output, byte for
+#   byte (2147483647 there stands for this machine's figure);
+# - every physmem-X.Y.Z or physmem_X.Y.Z they name is version $4;
+# - every link of the README leads to a file of the sources.
+# run_in (lib.sh) sets status, out and err.
+# shellcheck source=tests/program/lib.sh disable=SC2154
 source "$(dirname "$0")/../program/lib.sh"
-readme=$2
+source_dir=$(realpath "$2")
 page=$3
+version=$4
+docs=("$source_dir/README.md" "$source_dir/CONTRIBUTING.md" "$source_dir"/docs/*.md)
 
 mkdir "$WORK/bin"
 ln -s "$PHYSMEM" "$WORK/bin/physmem"
 
-# Writes each example into $WORK/examples/<doc>.<n>.sh.
+# Writes each example of a document into $WORK/examples/<name>.<n>.sh, and
+# the output it shows, if any, into <name>.<n>.out.
 mkdir "$WORK/examples"
-awk -v out="$WORK/examples/README" '
-    /^```sh$/ { n++; file = out "." n ".sh"; next }
-    /^```/ { file = ""; next }
-    file != "" { print > file }' "$readme"
+for doc in "${docs[@]}"; do
+    awk -v out="$WORK/examples/$(basename "$doc" .md)" '
+        /^```sh$/ { n++; file = out "." n ".sh"; after_sh = 1; next }
+        /^```text$/ && after_sh { file = out "." n ".out"; printf "" > file; after_sh = 0; next }
+        /^```./ { after_sh = 0; in_other = 1; next }
+        /^```$/ { if (in_other) in_other = 0; file = ""; next }
+        file != "" { print > file }' "$doc"
+done
 # The page's roff escapes, turned back into what the reader sees.
 awk -v out="$WORK/examples/page" '
     /^\.SH/ { in_examples = ($0 == ".SH EXAMPLES"); next }
@@ -27,6 +42,7 @@ sed -i -e 's/\\-/-/g' -e 's/\\(dq/"/g' -e 's/\\f[BIRP]//g' -e 's/\\e/\\/g' "$WOR
 for doc in README page; do
     compgen -G "$WORK/examples/$doc.*.sh" >/dev/null || fail "no shell example found in the $doc"
 done
+compgen -G "$WORK/examples/README.*.out" >/dev/null || fail "no example of the README shows its output"
 
 # What the reader copies is what the test runs: each line is in the page as rendered.
 rendered=$(MANWIDTH=200 man -l "$page" 2>/dev/null | sed 's/^ *//')
@@ -34,7 +50,7 @@ while IFS= read -r line; do
     grep -qxF -- "$line" <<<"$rendered" || fail "page example line not in the rendered page: [$line]"
 done < <(cat "$WORK"/examples/page.*.sh)
 
-run_example() {  # shell file; sets status and err
+run_example() {  # shell file; sets status and err, and out to its standard output
     local dir
     dir=$(mktemp -d "$WORK/run.XXXXXX")
     set +e
@@ -42,15 +58,22 @@ run_example() {  # shell file; sets status and err
         >"$WORK/out" 2>"$WORK/err")
     status=$?
     set -e
+    out=$(cat "$WORK/out")
     err=$(cat "$WORK/err")
 }
 
+figure=$(expected_figure)
 for example in "$WORK"/examples/*.sh; do
+    shown=${example%.sh}.out
     for shell in sh bash; do
         run_example "$shell" "$example"
         name="$(basename "$example") under $shell"
         expect_eq "$name: status" "$status" 0
         expect_eq "$name: stderr" "$err" ""
+        if [[ -f "$shown" ]]; then
+            expected=$(cat "$shown")
+            expect_eq "$name: output" "$out" "${expected//2147483647/${figure# }}"
+        fi
         ((status == 0)) || { echo "--- $name:" >&2; cat "$example" >&2; }
     done
 done
@@ -59,5 +82,20 @@ done
 printf '%s\n' 'physmem && read -r bytes < zof && echo "$bytes"' >"$WORK/unterminated.sh"
 run_example sh "$WORK/unterminated.sh"
 expect_eq "an example that reads zof with a bare read: status" "$status" 1
+
+# Release file names, in every document and the page.
+named=$(grep -ohE 'physmem[-_][0-9]+\.[0-9]+\.[0-9]+' "${docs[@]}" "$page" | sort -u | tr '\n' ' ')
+[[ -n "$named" ]] || fail "no document names a release file"
+for name in $named; do
+    expect_eq "a release file the documentation names" "${name:8}" "$version"
+done
+
+# The README's links and pictures, relative to it; code is no link.
+awk '/^```/ { code = !code; next } !code { gsub(/`[^`]*`/, ""); print }' "$source_dir/README.md" |
+    grep -oE '\]\([^)]+\)' | sed -E 's/^\]\((.*)\)$/\1/' | grep -vE '^[a-z]+:|^#' >"$WORK/links" || true
+[[ -s "$WORK/links" ]] || fail "no link found in README.md"
+while IFS= read -r target; do
+    [[ -e "$source_dir/${target%%#*}" ]] || fail "README.md links to $target, which is not in the sources"
+done <"$WORK/links"
 
 finish

@@ -1,7 +1,10 @@
+# shellcheck shell=bash
 # cmake --install of the build folder $2 into a fresh prefix: the program, its
 # manual page and its catalogs land there, the installed program runs and
 # speaks German to a German user, and the page lints clean with groff and
 # mandoc.
+# run_in (lib.sh) sets status, out and err.
+# shellcheck source=tests/program/lib.sh disable=SC2154
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -17,17 +20,30 @@ PHYSMEM="$prefix/bin/physmem" run_in "$WORK/run"
 expect_eq "installed program: status" "$status" 0
 expect_eq "installed program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
 
+# The user's guide the page names, and the pictures it shows beside it.
+guide=$prefix/share/doc/physmem/README.md
+if [[ -f "$guide" ]]; then
+    pictures=$(grep -oE '!\[[^]]*\]\([^)]+\)' "$guide" | sed -E 's/.*\((.*)\)$/\1/')
+    [[ -n "$pictures" ]] || fail "the installed README shows no picture"
+    for picture in $pictures; do
+        [[ -f "$(dirname "$guide")/$picture" ]] || fail "the installed README shows $picture, which is not installed"
+    done
+else
+    fail "no $guide"
+fi
+
 # The catalogs, and the installed program finds them beside its bin/.
 for language in de es fr ja; do
     [[ -f "$prefix/share/locale/$language/LC_MESSAGES/physmem.mo" ]] || fail "no catalog for $language"
 done
+# shellcheck source=tests/program/languages.sh
 source "$(dirname "$0")/../program/languages.sh"
 make_locales de_DE.UTF-8
 in_locale de_DE.UTF-8
 mkdir -p "$WORK/german/zof"
 PHYSMEM="$prefix/bin/physmem" run_in "$WORK/german" "${locale_prefix[@]}"
 expect_eq "installed program in German: stderr" "$err" \
-    "21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
+    '21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
 
 expect_eq "groff -ww" "$(groff -ww -man -z "$page" 2>&1)" ""
 expect_eq "mandoc -T lint" "$(mandoc -T lint -W warning "$page" 2>&1)" ""

@@ -1,7 +1,10 @@
+# shellcheck shell=bash
 # The release tarball, made by package_source in the build folder $2: one
 # physmem-VERSION.tar.gz, well under 1 MiB, holding the sources of $4 under
 # physmem-VERSION/ and nothing else; unpacked at a path with a space, it builds
 # without GoogleTest and the program runs.
+# run_in (lib.sh) sets status, out and err.
+# shellcheck source=tests/program/lib.sh disable=SC2154
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -45,6 +48,26 @@ mkdir "$WORK/run"
 PHYSMEM="$src/build/physmem" run_in "$WORK/run"
 expect_eq "program from the tarball: status" "$status" 0
 expect_eq "program from the tarball: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
+
+# update-po replaces po/ only where the sources' texts changed: a template
+# that differs in its creation date alone is left as it was, catalogs and all.
+pot=$src/po/physmem.pot
+sed -i 's/^"POT-Creation-Date: .*"$/"POT-Creation-Date: 2000-01-01 00:00+0000\\n"/' "$pot"
+grep -qxF '"POT-Creation-Date: 2000-01-01 00:00+0000\n"' "$pot" || fail "no creation date to age in $pot"
+cp -a "$src/po" "$WORK/po.kept"
+update_po() {
+    cmake --build "$src/build" --target update-po >"$WORK/update-po.log" 2>&1 ||
+        { cat "$WORK/update-po.log" >&2; fail "update-po"; }
+}
+update_po
+expect_eq "po/ after update-po, texts unchanged" "$(diff -r "$WORK/po.kept" "$src/po" || true)" ""
+# A text the template lacks comes back, with the date of the extraction.
+sed -i 's/^msgid "No free file number"$/msgid "No file number"/' "$pot"
+update_po
+grep -qxF 'msgid "No free file number"' "$pot" || fail "update-po did not restore a changed text"
+if grep -qxF '"POT-Creation-Date: 2000-01-01 00:00+0000\n"' "$pot"; then
+    fail "update-po kept the old date with new texts"
+fi
 
 # The changelog must name the version project() gives, or configuring stops.
 sed -i "1s/($version)/($version.1)/" "$src/debian/changelog"
