@@ -1,8 +1,10 @@
+#!/usr/bin/env bash
 # The Debian package, built by dpkg-buildpackage twice from the source tarball
 # of the build folder $2, unpacked at two different paths, with nothing set in
 # the environment (the second build with DEB_BUILD_OPTIONS=nocheck): both give
 # the same bytes, lintian has nothing to say, the binary is hardened, and the
 # unpacked program runs. Nothing is installed into the machine.
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -27,7 +29,7 @@ debian_build "$first" DEB_BUILD_OPTIONS=parallel=1
 debian_build "$second" DEB_BUILD_OPTIONS=nocheck
 
 deb=$first/physmem_${version}_$arch.deb
-expect_eq "files made" "$(cd "$first" && ls -1 | grep -v '^physmem-[0-9]' | tr '\n' ' ')" \
+expect_eq "files made" "$(find "$first" -mindepth 1 -maxdepth 1 ! -name 'physmem-[0-9]*' -printf '%f\n' | sort | tr '\n' ' ')" \
     "build.log physmem-dbgsym_${version}_$arch.deb physmem_${version}_$arch.buildinfo physmem_${version}_$arch.changes physmem_${version}_$arch.deb "
 grep -q 'tests passed' "$first/build.log" || fail "the first build ran no tests"
 ! grep -q 'tests passed' "$second/build.log" || fail "the nocheck build ran the tests"

@@ -1,8 +1,10 @@
+#!/usr/bin/env bash
 # Every shell example of the README ($2, its ```sh blocks) and of the manual
 # page ($3, the .EX blocks of its EXAMPLES section) runs against the built
 # program: in a fresh directory, with physmem on the PATH and no display,
 # under sh -e and bash -e, it must end with status 0 and print nothing on
 # standard error.
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 readme=$2
 page=$3

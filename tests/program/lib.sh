@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the tests that run the real program. Source it with the
 # program's path as $1.
 set -euo pipefail
@@ -35,7 +36,9 @@ run_in() {
     (cd "$dir" && env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$@" "$PHYSMEM" 2>&1 >"$WORK/out") | cat >"$WORK/err"
     status=${PIPESTATUS[0]}
     set -e
+    # shellcheck disable=SC2034 # for the caller
     out=$(cat "$WORK/out")
+    # shellcheck disable=SC2034 # for the caller
     err=$(cat "$WORK/err")
 }
 

@@ -1,4 +1,6 @@
+#!/usr/bin/env bash
 # A successful run: the figure in "zof" of the working directory, nothing else.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 figure=$(expected_figure)
