@@ -57,27 +57,18 @@ check_failure "a file-size limit of 0" "$WORK/limit" 1 \
 expect_eq "a file-size limit of 0: zof" "$(stat -c %s "$WORK/limit/zof" 2>&1)" 0
 
 # A FIFO named zof whose reader opens it and closes it at once: the write
-# either gets in first or fails with EPIPE, a line and status 1, never a
-# signal. Both on one CPU, the reader mostly closes before the write.
+# fails with EPIPE, a line and status 1, never a signal. strace holds the
+# program for two seconds before its first write, long after the reader that
+# its open let in has closed again, so the write always finds no reader.
+command -v strace >/dev/null || fail "strace is not installed"
 mkdir "$WORK/fifo"
 mkfifo "$WORK/fifo/zof"
-cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-for run in $(seq 20); do
-    (cd "$WORK/fifo" && exec taskset -c "$cpu" env --default-signal=PIPE -u DISPLAY -u WAYLAND_DISPLAY \
-        "$PHYSMEM" 2>"$WORK/err") &
-    writer=$!
-    (cd "$WORK/fifo" && exec taskset -c "$cpu" sh -c 'exec 3<zof; exec 3<&-')
-    set +e
-    wait "$writer"
-    status=$?
-    set -e
-    case $status in
-        0) expect_bytes "FIFO reader gone, run $run: stderr" "$WORK/err" "" ;;
-        1) expect_bytes "FIFO reader gone, run $run: stderr" "$WORK/err" \
-            $'32 - physmem: Cannot write to "zof": Broken pipe\n' ;;
-        *) fail "FIFO reader gone, run $run: status $status" ;;
-    esac
-done
+(cd "$WORK/fifo" && exec timeout 60 sh -c 'exec 3<zof; exec 3<&-') &
+reader=$!
+check_failure "a FIFO whose reader has gone" "$WORK/fifo" 1 \
+    '32 - physmem: Cannot write to "zof": Broken pipe' \
+    strace -qq -o /dev/null -e trace=write -e inject=write:delay_enter=2000000:when=1
+wait "$reader" || fail "a FIFO whose reader has gone: the reader got no writer"
 
 # A sandbox that refuses sysinfo: no figure is made up, the fatal report.
 mkdir "$WORK/sandbox"
@@ -93,7 +84,7 @@ run_undeliverable() {  # name redirection...
     local name=$1
     shift
     set +e
-    (cd "$WORK/directory" && exec env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
+    (cd "$WORK/directory" && exec "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
     status=$?
     set -e
     expect_eq "$name: status" "$status" 2
@@ -107,13 +98,13 @@ run_undeliverable "a pipe without a reader" 2>&5
 exec 5>&-
 # A file-size limit hits the line too, where standard error is a file.
 set +e
-(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY sh -c 'ulimit -f 0 && exec "$0"' "$PHYSMEM" 2>"$WORK/err")
+(cd "$WORK/directory" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY sh -c 'ulimit -f 0 && exec "$0"' "$PHYSMEM" 2>"$WORK/err")
 status=$?
 set -e
 expect_eq "a file-size limit on a file as standard error: status" "$status" 2
 
 # With no display named, the failure loads no GUI library.
-(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
+(cd "$WORK/directory" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
     "$PHYSMEM" 2>/dev/null) || true
 expect_no_gui_library "a failure with no display named" "$WORK"/libs.*
 
