@@ -18,7 +18,7 @@ int openNumber = 0;  // the one number the fake hands out, while open
 
 void Record(const std::string& op, const std::string& details) {
     const int call = ++calls[op];
-    if (op == script.outOfMemory && call == 1) {
+    if (op == script.outOfMemory && call == script.outOfMemoryCall) {
         log.push_back(op + details + " out of memory");
         throw std::bad_alloc();
     }
@@ -41,6 +41,16 @@ void Reset(const Script& newScript) {
 
 const std::vector<std::string>& Log() { return log; }
 
+std::vector<std::string> Unreached() {
+    std::vector<std::string> unreached;
+    for (const auto& [op, failing] : script.failures)
+        for (const int call : failing)
+            if (call > calls[op]) unreached.push_back(op + " " + std::to_string(call));
+    if (!script.outOfMemory.empty() && script.outOfMemoryCall > calls[script.outOfMemory])
+        unreached.push_back(script.outOfMemory + " " + std::to_string(script.outOfMemoryCall) + " out of memory");
+    return unreached;
+}
+
 }  // namespace fake_host
 
 namespace host {
@@ -61,6 +71,7 @@ void Print(int fileNumber, const std::string& item) {
 
 void Close(int fileNumber) {
     if (fileNumber != fake_host::openNumber) {
+        ++fake_host::calls["Close"];
         fake_host::log.push_back("Close " + std::to_string(fileNumber) + " (free)");
         return;
     }

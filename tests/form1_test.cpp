@@ -41,8 +41,18 @@ TEST(Form1DeathTest, UntrappedFailuresGetTheFatalReportAndStatusTwo) {
 }
 
 TEST(Form1DeathTest, NoReportAtAllStillEndsWithStatusTwo) {
-    fake_host::Reset({{{"Open", {1}}, {"MsgBox", {1, 2}}}});
-    EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2), "^$");
+    const struct {
+        const char* name;
+        fake_host::Script script;
+    } cases[] = {
+        {"the report's box fails too", {{{"Open", {1}}, {"MsgBox", {1, 2}}}}},
+        {"the report finds no memory", {{{"Open", {1}}, {"MsgBox", {1}}}, "MsgBox", 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_host::Reset(c.script);
+        EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2), "^$");
+    }
 }
 
 }  // namespace
