@@ -37,4 +37,6 @@ TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
 # shellcheck disable=SC2034
+COVERAGE_PACKAGES=(gcovr)
+# shellcheck disable=SC2034
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3)

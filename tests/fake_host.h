@@ -19,6 +19,9 @@ struct Script {
     // and the number of that call.
     std::string outOfMemory = {};
     int outOfMemoryCall = 1;
+    // From the first MsgBox call on, memory runs out after this many more
+    // allocations, if set: every one after them raises std::bad_alloc.
+    int allocationsLeftAfterBox = -1;
 };
 
 // Forgets earlier calls and follows `script` from now on.
