@@ -33,6 +33,15 @@ check_failure "a display that cannot be opened" "$WORK/directory" 1 \
 check_failure "a Wayland display that cannot be opened" "$WORK/directory" 1 \
     '21 - physmem: Cannot open "zof" for output: Is a directory' env WAYLAND_DISPLAY=wayland-none
 
+# With a single descriptor to spare, the box finds none for itself: no quiet
+# standard error, no GTK; the line still comes, where standard error was.
+# Whatever descriptors the test inherited are closed first.
+# shellcheck disable=SC2016 # expanded by the inner shell
+spare_one='for fd in /proc/self/fd/*; do fd=${fd##*/}; ((fd > 2)) && eval "exec $fd>&-"; done
+ulimit -n 4 && exec "$0"'
+check_failure "one descriptor to spare, with a display named" "$WORK/directory" 1 \
+    '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999 bash -c "$spare_one"
+
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
 check_failure "an unwritable directory" "$WORK/readonly" 1 \
