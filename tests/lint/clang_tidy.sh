@@ -8,6 +8,14 @@ build=$1 compiler=$2
 shift 2
 command -v clang-tidy >/dev/null || { echo "FAIL: clang-tidy is not installed" >&2; exit 1; }
 cd "$(dirname "$0")/../.."
+# clang-tidy reports on a header only where the filter matches its absolute
+# path: every header of the program's own folders must match, and no header
+# of the system.
+filter=$(clang-tidy --dump-config "$1" 2>/dev/null | sed -n "s/^HeaderFilterRegex: *'\(.*\)'$/\1/p")
+while IFS= read -r header; do
+    grep -Eq -- "$filter" <<<"$header" || { echo "FAIL: the header filter [$filter] misses $header" >&2; exit 1; }
+done < <(find "$PWD/host" "$PWD/memory" "$PWD/valuefile" "$PWD/startup" -name '*.h')
+! grep -Eq -- "$filter" <<<"/usr/include/stdio.h" || { echo "FAIL: the header filter matches system headers" >&2; exit 1; }
 arguments=("--extra-arg=--target=$("$compiler" -dumpmachine)")
 while read -r directory; do
     arguments+=("--extra-arg=-isystem$directory")
