@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <locale>
 #include <random>
 #include <string>
 
@@ -30,8 +29,9 @@ TEST(SignPositionText, IgnoresTheLocale) {
     ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 '" + made + "' 2>/dev/null").c_str()), 0)
         << "localedef could not make de_DE.UTF-8";
     ASSERT_EQ(setenv("LOCPATH", locales.c_str(), 1), 0);
+    // The C library's locale, which the program itself sets up when it fails;
+    // it never sets a C++ global locale.
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
     ASSERT_STREQ(std::localeconv()->thousands_sep, ".") << "the locale groups no digits";
     ASSERT_NE(std::localeconv()->grouping[0], '\0');
 
@@ -42,7 +42,6 @@ TEST(SignPositionText, IgnoresTheLocale) {
     };
     for (const Case& c : cases) EXPECT_EQ(memory::SignPositionText(c.field), c.text) << c.field;
 
-    std::locale::global(previous);
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
     std::filesystem::remove_all(locales);
