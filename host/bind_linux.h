@@ -4,8 +4,10 @@
 
 // Functions looked up by name when first needed. The program is linked for
 // immediate binding, where every function it imports costs each start a
-// symbol lookup, success or not; what only a failure calls (the C library's
-// locale, catalog and descriptor calls, GTK) is looked up here instead.
+// symbol lookup, success or not. Most of what only a failure calls (the C
+// library's locale and catalog set-up, getenv, dup2, dlopen, and GTK) is
+// looked up here instead; gettext and strerror, which every failure calls,
+// are still imported: two of the forty lookups that each start pays.
 namespace host {
 
 // The libraries loaded already: the C library's functions are found there.

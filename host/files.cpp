@@ -21,7 +21,8 @@ struct OpenFile {
 };
 
 // Indexed by file number; slot 0 is never used. A free number holds nothing,
-// so the table is zeroed memory that no code builds at start-up.
+// so the table is zeroed memory that no code fills at start-up; start-up only
+// registers its destructor, which at exit frees what a file left open holds.
 std::array<std::optional<OpenFile>, kLastFileNumber + 1> files;
 
 std::optional<OpenFile>* Slot(int fileNumber) {

@@ -15,8 +15,9 @@ int FreeFile();
 // Creates or truncates `path` and holds it open for output on `fileNumber`.
 void OpenForOutput(int fileNumber, const std::string& path);
 
-// Writes `item` as it stands: no separator, no line end. Output is buffered,
-// so a write error may only be raised by Close.
+// Writes `item` as it stands: no separator, no line end. Output is buffered:
+// a write error is raised by the Print that fills the buffer (4096 bytes),
+// else only by Close.
 void Print(int fileNumber, const std::string& item);
 
 // Writes what is buffered and closes the file. The number is free afterwards

@@ -25,7 +25,8 @@ namespace {
 struct Gtk {
     decltype(&gdk_set_allowed_backends) set_allowed_backends;
     decltype(&gtk_init_check) init_check;
-    decltype(&gtk_message_dialog_new) message_dialog_new;
+    // clang checks the format only where the pointer itself says it is one.
+    decltype(&gtk_message_dialog_new) message_dialog_new G_GNUC_PRINTF(5, 6);
     decltype(&gtk_window_set_title) window_set_title;
     decltype(&gtk_window_set_skip_taskbar_hint) window_set_skip_taskbar_hint;
     decltype(&gtk_window_present) window_present;

@@ -12,7 +12,9 @@ const int kDeviceFull = ERROR_DISK_FULL;
 
 namespace {
 
-HANDLE AsHandle(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+// A HANDLE is an opaque pointer-sized value that the numbered files keep as an
+// integer; it is never dereferenced here.
+HANDLE AsHandle(Handle handle) { return reinterpret_cast<HANDLE>(handle); }  // NOLINT(performance-no-int-to-ptr)
 int LastError() { return static_cast<int>(GetLastError()); }
 
 }  // namespace

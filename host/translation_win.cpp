@@ -24,7 +24,7 @@ std::wstring TableString(UINT id, LANGID language) {
     const auto* entry = static_cast<const WCHAR*>(loaded == nullptr ? nullptr : LockResource(loaded));
     if (entry == nullptr) return {};
     for (UINT skipped = 0; skipped < id % kStringsPerBlock; ++skipped) entry += 1 + *entry;
-    return std::wstring(entry + 1, *entry);
+    return {entry + 1, static_cast<std::size_t>(*entry)};
 }
 
 // The user's language, else the same language without its region.

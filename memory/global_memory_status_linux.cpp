@@ -1,5 +1,3 @@
-#include <sys/sysinfo.h>
-
 #include <cerrno>
 
 #include "host/system_error.h"
@@ -9,11 +7,12 @@
 
 namespace memory {
 
-KernelAnswer AskKernel() {
-    // sysinfo itself, not sysconf(_SC_PHYS_PAGES): sysconf turns a refused
-    // sysinfo (a seccomp sandbox) into 0 pages, which looks like an answer.
+KernelAnswer AskKernel(SysinfoCall ask) {
     struct sysinfo info {};
-    if (sysinfo(&info) != 0) return {errno, 0, 0};
+    if (ask(&info) != 0) return {errno, 0, 0};
+    // Kept apart, each widened to 64 bits for TotalPhysField to multiply: on a
+    // 32-bit kernel both are 32 bits, and a machine of 4 GiB or more counts in
+    // pages, whose product 32 bits cannot hold.
     return {0, info.totalram, info.mem_unit};
 }
 
@@ -32,7 +31,9 @@ std::int32_t TotalPhysField(const KernelAnswer& answer) {
 
 void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
     lpBuffer->dwLength = sizeof(MEMORYSTATUS);
-    lpBuffer->dwTotalPhys = TotalPhysField(AskKernel());
+    // sysinfo itself, not sysconf(_SC_PHYS_PAGES): sysconf turns a refused
+    // sysinfo (a seccomp sandbox) into 0 pages, which looks like an answer.
+    lpBuffer->dwTotalPhys = TotalPhysField(AskKernel(::sysinfo));
 }
 
 }  // namespace memory

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/sysinfo.h>
+
 #include <cstdint>
 
 namespace memory {
@@ -19,7 +21,11 @@ struct KernelAnswer {
 // a refused question, or 0 units or a 0 unit size, which no real machine has.
 std::int32_t TotalPhysField(const KernelAnswer& answer);
 
-// Asks the kernel; the question's own failure is in the answer.
-KernelAnswer AskKernel();
+// The kernel's memory question: sysinfo itself, or a stand-in that answers
+// as it does (0, or -1 with errno set).
+using SysinfoCall = int (*)(struct sysinfo*);
+
+// Asks the kernel through `ask`; the question's own failure is in the answer.
+KernelAnswer AskKernel(SysinfoCall ask);
 
 }  // namespace memory

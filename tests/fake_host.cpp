@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "host/files.h"
@@ -15,10 +16,12 @@ Script script;
 std::vector<std::string> log;
 std::map<std::string, int> calls;
 int openNumber = 0;  // the one number the fake hands out, while open
+// Allocations left before memory runs out; negative: no limit.
+int allocationsLeft = -1;
 
 void Record(const std::string& op, const std::string& details) {
     const int call = ++calls[op];
-    if (op == script.outOfMemory && call == 1) {
+    if (op == script.outOfMemory && call == script.outOfMemoryCall) {
         log.push_back(op + details + " out of memory");
         throw std::bad_alloc();
     }
@@ -37,9 +40,20 @@ void Reset(const Script& newScript) {
     log.clear();
     calls.clear();
     openNumber = 0;
+    allocationsLeft = -1;
 }
 
 const std::vector<std::string>& Log() { return log; }
+
+std::vector<std::string> Unreached() {
+    std::vector<std::string> unreached;
+    for (const auto& [op, failing] : script.failures)
+        for (const int call : failing)
+            if (call > calls[op]) unreached.push_back(op + " " + std::to_string(call));
+    if (!script.outOfMemory.empty() && script.outOfMemoryCall > calls[script.outOfMemory])
+        unreached.push_back(script.outOfMemory + " " + std::to_string(script.outOfMemoryCall) + " out of memory");
+    return unreached;
+}
 
 }  // namespace fake_host
 
@@ -61,6 +75,7 @@ void Print(int fileNumber, const std::string& item) {
 
 void Close(int fileNumber) {
     if (fileNumber != fake_host::openNumber) {
+        ++fake_host::calls["Close"];
         fake_host::log.push_back("Close " + std::to_string(fileNumber) + " (free)");
         return;
     }
@@ -70,6 +85,8 @@ void Close(int fileNumber) {
 }
 
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
+    if (fake_host::script.allocationsLeftAfterBox >= 0 && fake_host::allocationsLeft < 0)
+        fake_host::allocationsLeft = fake_host::script.allocationsLeftAfterBox;
     const std::string details = " " + std::to_string(style) + " '" + title + "' '" + prompt + "'";
     fake_host::Record("MsgBox", details);
     // Death tests only see what the child process printed.
@@ -77,3 +94,15 @@ void MsgBox(const std::string& prompt, int style, const std::string& title) {
 }
 
 }  // namespace host
+
+// Every allocation of the test program, so that memory can run out on
+// demand; without a limit set, the C library's.
+void* operator new(std::size_t size) {
+    if (fake_host::allocationsLeft == 0) throw std::bad_alloc();
+    if (fake_host::allocationsLeft > 0) --fake_host::allocationsLeft;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }

@@ -15,8 +15,13 @@ struct Script {
     // Operation name ("FreeFile", "Open", "Print", "Close", "MsgBox") to the
     // numbers of the calls of it that fail, counted from 1.
     std::map<std::string, std::vector<int>> failures;
-    // Operation whose first call raises std::bad_alloc instead, if any.
+    // Operation one of whose calls raises std::bad_alloc instead, if any,
+    // and the number of that call.
     std::string outOfMemory = {};
+    int outOfMemoryCall = 1;
+    // From the first MsgBox call on, memory runs out after this many more
+    // allocations, if set: every one after them raises std::bad_alloc.
+    int allocationsLeftAfterBox = -1;
 };
 
 // Forgets earlier calls and follows `script` from now on.
@@ -25,6 +30,11 @@ void Reset(const Script& script);
 // One line per call, e.g. "Open 1 zof", "Print 1 ' 42'", "Close 1 failed",
 // "Close 1 (free)", "MsgBox 48 '-7 - fake' 'Close failure 2'".
 const std::vector<std::string>& Log();
+
+// The scripted failures ("Close 2") that no call has reached: a script that
+// names a call which never comes tests nothing. A close of a free number is
+// a call of Close all the same, and like the real one it never fails.
+std::vector<std::string> Unreached();
 
 // A failing call raises number -N, N being its line in the log (negative, so
 // a box title's sign shows), description "<op> failure <n>" for the nth call

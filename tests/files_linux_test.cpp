@@ -58,7 +58,24 @@ TEST_F(FilesTest, LimitsAreTheSystemsNumbers) {
     EXPECT_EQ(full.Number(), EMFILE);
     EXPECT_EQ(full.Description(), "No free file number: Too many open files");
     EXPECT_EQ(Raised([] { host::OpenForOutput(3, "/dev/null"); }).Number(), EBUSY);
-    EXPECT_EQ(Raised([] { host::Print(0, "x"); }).Number(), EBADF);
+    for (int number = host::kFirstFileNumber; number <= host::kLastFileNumber; ++number) host::Close(number);
+
+    const struct {
+        int number;
+        const char* text;
+    } notOpen[] = {
+        {0, "File number 0 is not open: Bad file descriptor"},
+        {1, "File number 1 is not open: Bad file descriptor"},
+        {256, "File number 256 is not open: Bad file descriptor"},
+    };
+    for (const auto& c : notOpen) {
+        const host::HostError error = Raised([&] { host::Print(c.number, "x"); });
+        EXPECT_EQ(error.Number(), 9);  // EBADF
+        EXPECT_EQ(error.Description(), c.text);
+    }
+    const host::HostError outOfRange = Raised([] { host::OpenForOutput(256, "/dev/null"); });
+    EXPECT_EQ(outOfRange.Number(), 9);
+    EXPECT_EQ(outOfRange.Description(), "Cannot open \"/dev/null\" on file number 256: Bad file descriptor");
 }
 
 }  // namespace

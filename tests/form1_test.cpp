@@ -40,9 +40,33 @@ TEST(Form1DeathTest, UntrappedFailuresGetTheFatalReportAndStatusTwo) {
     }
 }
 
+// Wherever memory runs out once the warning box has failed, in the fake's
+// own work or anywhere in the fatal report, the run still ends with status 2:
+// with the report, or without it.
+TEST(Form1DeathTest, MemoryRunningOutInTheReportStillEndsWithStatusTwo) {
+    for (int allocations = 0; allocations <= 40; ++allocations) {
+        SCOPED_TRACE(allocations);
+        fake_host::Script script{{{"Open", {1}}, {"MsgBox", {1}}}};
+        script.allocationsLeftAfterBox = allocations;
+        fake_host::Reset(script);
+        EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2),
+                    "^(MsgBox 16 'physmem' 'fatal error -3 - fake: MsgBox failure 1'\n)?$");
+    }
+}
+
 TEST(Form1DeathTest, NoReportAtAllStillEndsWithStatusTwo) {
-    fake_host::Reset({{{"Open", {1}}, {"MsgBox", {1, 2}}}});
-    EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2), "^$");
+    const struct {
+        const char* name;
+        fake_host::Script script;
+    } cases[] = {
+        {"the report's box fails too", {{{"Open", {1}}, {"MsgBox", {1, 2}}}}},
+        {"the report finds no memory", {{{"Open", {1}}, {"MsgBox", {1}}}, "MsgBox", 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_host::Reset(c.script);
+        EXPECT_EXIT(RunProgram(), testing::ExitedWithCode(2), "^$");
+    }
 }
 
 }  // namespace

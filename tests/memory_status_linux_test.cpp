@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/sysinfo.h>
+
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -28,11 +31,14 @@ TEST(TotalPhysField, UnitsTimesUnitSizeStoppedAtTheCeilingOrNoAnswer) {
         {"512 MiB in pages", {0, 131072, 4096}, 536870912, {}, ""},
         {"512 MiB in bytes", {0, 536870912, 1}, 536870912, {}, ""},
         {"one byte", {0, 1, 1}, 1, {}, ""},
-        {"just below 2^31", {0, 2147483647, 1}, 2147483647, {}, ""},
-        {"2^31 exactly", {0, 524288, 4096}, 2147483647, {}, ""},
+        {"2^31 - 2", {0, 2147483646, 1}, 2147483646, {}, ""},
+        {"2^31 - 1", {0, 2147483647, 1}, 2147483647, {}, ""},
+        {"2^31", {0, 2147483648, 1}, 2147483647, {}, ""},
+        {"2^31 in pages", {0, 524288, 4096}, 2147483647, {}, ""},
         {"2^32 + 5, which truncation would make 5", {0, 4294967301, 1}, 2147483647, {}, ""},
         {"24 GiB", {0, 6291456, 4096}, 2147483647, {}, ""},
         {"a product that overflows 64 bits", {0, kMax, 4096}, 2147483647, {}, ""},
+        {"(2^52 + 1) pages, which wrap to 4096 bytes", {0, (std::uint64_t{1} << 52) + 1, 4096}, 2147483647, {}, ""},
         {"refused (seccomp)", {EPERM, 0, 0}, 0, 1, "Cannot read the physical memory size: Operation not permitted"},
         {"refused with a stale answer", {EFAULT, 131072, 4096}, 0, 14,
          "Cannot read the physical memory size: Bad address"},
@@ -56,7 +62,64 @@ TEST(TotalPhysField, UnitsTimesUnitSizeStoppedAtTheCeilingOrNoAnswer) {
     }
 }
 
-TEST(TotalPhysField, TheCeilingIs2To31Less1) { EXPECT_EQ(memory::kTotalPhysCeiling, 2147483647); }
+// What sysinfo answers, for the stand-in below: a refusal's errno, or the
+// count and size of the memory units.
+struct SysinfoAnswer {
+    int error;
+    std::uint64_t totalram;
+    std::uint64_t memUnit;
+};
+SysinfoAnswer sysinfoAnswer;
+
+int FakeSysinfo(struct sysinfo* info) {
+    if (sysinfoAnswer.error != 0) {
+        errno = sysinfoAnswer.error;
+        return -1;
+    }
+    // Every other field is garbage: only these two count.
+    std::memset(info, 0xA5, sizeof *info);
+    info->totalram = static_cast<decltype(info->totalram)>(sysinfoAnswer.totalram);
+    info->mem_unit = static_cast<decltype(info->mem_unit)>(sysinfoAnswer.memUnit);
+    return 0;
+}
+
+TEST(GlobalMemoryStatus, EveryUnitSizeTheKernelAnswersWith) {
+    const struct {
+        const char* name;
+        SysinfoAnswer answer;
+        std::int32_t field;
+    } cases[] = {
+        {"512 MiB in bytes", {0, 536870912, 1}, 536870912},
+        {"512 MiB in 4 KiB pages", {0, 131072, 4096}, 536870912},
+        {"512 MiB in 64 KiB units", {0, 8192, 65536}, 536870912},
+        {"just below 2^31 in pages", {0, 524287, 4096}, 2147479552},
+        {"2^31 in 64 KiB units", {0, 32768, 65536}, 2147483647},
+        // A 32-bit kernel's fields, whose product needs more than 32 bits.
+        {"2^32 - 1 bytes", {0, 4294967295, 1}, 2147483647},
+        {"2^32 + 4096 in pages, which 32 bits make 4096", {0, 1048577, 4096}, 2147483647},
+        {"2^32 + 65536 in 64 KiB units, which 32 bits make 65536", {0, 65537, 65536}, 2147483647},
+        // Only a 64-bit kernel's count can make the product overflow 64 bits.
+        {"(2^52 + 1) pages, which wrap to 4096 bytes", {0, (std::uint64_t{1} << 52) + 1, 4096}, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer.totalram > std::numeric_limits<decltype(sysinfo::totalram)>::max()) continue;
+        sysinfoAnswer = c.answer;
+        const memory::KernelAnswer answer = memory::AskKernel(FakeSysinfo);
+        EXPECT_EQ(answer.error, 0);
+        EXPECT_EQ(answer.units, c.answer.totalram);
+        EXPECT_EQ(answer.unitSize, c.answer.memUnit);
+        EXPECT_EQ(memory::TotalPhysField(answer), c.field);
+    }
+}
+
+TEST(GlobalMemoryStatus, ARefusedQuestionKeepsItsErrno) {
+    sysinfoAnswer = {EPERM, 0, 0};
+    const memory::KernelAnswer answer = memory::AskKernel(FakeSysinfo);
+    EXPECT_EQ(answer.error, 1);  // EPERM
+    EXPECT_EQ(answer.units, 0u);
+    EXPECT_EQ(answer.unitSize, 0u);
+}
 
 std::uint64_t MemTotalBytes() {
     std::ifstream meminfo("/proc/meminfo");
@@ -71,7 +134,7 @@ std::uint64_t MemTotalBytes() {
 TEST(GlobalMemoryStatus, ReportsTheKernelsMemTotal) {
     const std::uint64_t memTotal = MemTotalBytes();
     ASSERT_GT(memTotal, 0u);
-    const memory::KernelAnswer answer = memory::AskKernel();
+    const memory::KernelAnswer answer = memory::AskKernel(::sysinfo);
     EXPECT_EQ(answer.error, 0);
     EXPECT_EQ(answer.units * answer.unitSize, memTotal);
 

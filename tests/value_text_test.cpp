@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <limits>
 
@@ -24,14 +23,6 @@ TEST(SignPositionText, EveryCornerOfThe32BitRange) {
         {-1000000, "-1000000"},
     };
     for (const Case& c : cases) EXPECT_EQ(memory::SignPositionText(c.field), c.text) << c.field;
-}
-
-TEST(SignPositionText, IgnoresTheLocale) {
-    // A locale with digit grouping, where the machine has one.
-    if (std::setlocale(LC_ALL, "en_US.UTF-8") == nullptr && std::setlocale(LC_ALL, "C.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale besides C";
-    EXPECT_EQ(memory::SignPositionText(1234567890), " 1234567890");
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST_P(WriteFileTest, CallsTheHostInOrderAndReportsOnce) {
         EXPECT_EQ(valuefile::WriteFile("zof", " 42"), c.expectedResult);
     }
     EXPECT_EQ(fake_host::Log(), c.expectedLog);
+    EXPECT_EQ(fake_host::Unreached(), Log{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"FreeFile", "Open 1 zof", "Print 1 ' 42'", "Close 1 failed", "Close 1 (free)",
               "MsgBox 48 '-4 - fake' 'Close failure 1'"},
              false, {}},
-        // The failed close freed the number, so the retry cannot fail.
+        // The failed close freed the number, so the retry, Close's second
+        // call, cannot fail although the script asks it to.
         Case{"RetriedCloseFindsTheNumberFree",
              {{{"Close", {1, 2}}}},
              {"FreeFile", "Open 1 zof", "Print 1 ' 42'", "Close 1 failed", "Close 1 (free)",

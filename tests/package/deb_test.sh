@@ -1,11 +1,10 @@
-# shellcheck shell=bash
+#!/usr/bin/env bash
 # The Debian package, built by dpkg-buildpackage twice from the source tarball
 # of the build folder $2, unpacked at two different paths, with nothing set in
 # the environment (the second build with DEB_BUILD_OPTIONS=nocheck): both give
 # the same bytes, lintian has nothing to say, the binary is hardened, and the
 # unpacked program runs. Nothing is installed into the machine.
-# run_in (lib.sh) sets status, out and err.
-# shellcheck source=tests/program/lib.sh disable=SC2154
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3

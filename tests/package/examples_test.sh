@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+#!/usr/bin/env bash
 # What the documentation of the sources in $2 (README.md, CONTRIBUTING.md,
 # docs/*.md) and the manual page $3 tell a reader, tried:
 # - every shell example (the ```sh blocks, the .EX blocks of the page's
@@ -9,8 +9,7 @@
 #   byte (2147483647 there stands for this machine's figure);
 # - every physmem-X.Y.Z or physmem_X.Y.Z they name is version $4;
 # - every link of the README leads to a file of the sources.
-# run_in (lib.sh) sets status, out and err.
-# shellcheck source=tests/program/lib.sh disable=SC2154
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 source_dir=$(realpath "$2")
 page=$3

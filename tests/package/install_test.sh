@@ -1,10 +1,9 @@
-# shellcheck shell=bash
+#!/usr/bin/env bash
 # cmake --install of the build folder $2 into a fresh prefix: the program, its
 # manual page and its catalogs land there, the installed program runs and
 # speaks German to a German user, and the page lints clean with groff and
 # mandoc.
-# run_in (lib.sh) sets status, out and err.
-# shellcheck source=tests/program/lib.sh disable=SC2154
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -36,12 +35,13 @@ fi
 for language in de es fr ja; do
     [[ -f "$prefix/share/locale/$language/LC_MESSAGES/physmem.mo" ]] || fail "no catalog for $language"
 done
-# shellcheck source=tests/program/languages.sh
+# shellcheck source=../program/languages.sh
 source "$(dirname "$0")/../program/languages.sh"
 make_locales de_DE.UTF-8
 in_locale de_DE.UTF-8
 mkdir -p "$WORK/german/zof"
 PHYSMEM="$prefix/bin/physmem" run_in "$WORK/german" "${locale_prefix[@]}"
+# shellcheck disable=SC1111 # German quotation marks, as the catalog has them
 expect_eq "installed program in German: stderr" "$err" \
     '21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
 

@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # The same sources give the same program, byte for byte: two copies of the
 # sources at different paths, each built with the preset $3 with nothing set
 # by the builder (no SOURCE_DATE_EPOCH), give the very bytes of the program
 # under test, $1. $2 is the source tree.
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 src=$(realpath "$2")
 preset=$3

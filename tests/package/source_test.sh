@@ -1,10 +1,9 @@
-# shellcheck shell=bash
+#!/usr/bin/env bash
 # The release tarball, made by package_source in the build folder $2: one
 # physmem-VERSION.tar.gz, well under 1 MiB, holding the sources of $4 under
 # physmem-VERSION/ and nothing else; unpacked at a path with a space, it builds
 # without GoogleTest and the program runs.
-# run_in (lib.sh) sets status, out and err.
-# shellcheck source=tests/program/lib.sh disable=SC2154
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3

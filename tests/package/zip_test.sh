@@ -1,6 +1,8 @@
+#!/usr/bin/env bash
 # The Windows zip, made by cpack in the build folder $2: the very physmem.exe
 # that was built, its README, its licence and the licences of the runtime
 # linked into it; and the unpacked program runs under Wine ($4).
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3

@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # A file that cannot be written: one line on standard error, where no display
 # is named, and status 1; where even that line cannot be delivered, or the
 # memory cannot be read, the fatal report and status 2.
 # $2 is the helper that refuses sysinfo.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 deny_sysinfo=$(realpath "$2")
 
@@ -31,6 +33,15 @@ check_failure "a display that cannot be opened" "$WORK/directory" 1 \
 check_failure "a Wayland display that cannot be opened" "$WORK/directory" 1 \
     '21 - physmem: Cannot open "zof" for output: Is a directory' env WAYLAND_DISPLAY=wayland-none
 
+# With a single descriptor to spare, the box finds none for itself: no quiet
+# standard error, no GTK; the line still comes, where standard error was.
+# Whatever descriptors the test inherited are closed first.
+# shellcheck disable=SC2016 # expanded by the inner shell
+spare_one='for fd in /proc/self/fd/*; do fd=${fd##*/}; ((fd > 2)) && eval "exec $fd>&-"; done
+ulimit -n 4 && exec "$0"'
+check_failure "one descriptor to spare, with a display named" "$WORK/directory" 1 \
+    '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999 bash -c "$spare_one"
+
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
 check_failure "an unwritable directory" "$WORK/readonly" 1 \
@@ -55,27 +66,18 @@ check_failure "a file-size limit of 0" "$WORK/limit" 1 \
 expect_eq "a file-size limit of 0: zof" "$(stat -c %s "$WORK/limit/zof" 2>&1)" 0
 
 # A FIFO named zof whose reader opens it and closes it at once: the write
-# either gets in first or fails with EPIPE, a line and status 1, never a
-# signal. Both on one CPU, the reader mostly closes before the write.
+# fails with EPIPE, a line and status 1, never a signal. strace holds the
+# program for two seconds before its first write, long after the reader that
+# its open let in has closed again, so the write always finds no reader.
+command -v strace >/dev/null || fail "strace is not installed"
 mkdir "$WORK/fifo"
 mkfifo "$WORK/fifo/zof"
-cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-for run in $(seq 20); do
-    (cd "$WORK/fifo" && exec taskset -c "$cpu" env --default-signal=PIPE -u DISPLAY -u WAYLAND_DISPLAY \
-        "$PHYSMEM" 2>"$WORK/err") &
-    writer=$!
-    (cd "$WORK/fifo" && exec taskset -c "$cpu" sh -c 'exec 3<zof; exec 3<&-')
-    set +e
-    wait "$writer"
-    status=$?
-    set -e
-    case $status in
-        0) expect_bytes "FIFO reader gone, run $run: stderr" "$WORK/err" "" ;;
-        1) expect_bytes "FIFO reader gone, run $run: stderr" "$WORK/err" \
-            $'32 - physmem: Cannot write to "zof": Broken pipe\n' ;;
-        *) fail "FIFO reader gone, run $run: status $status" ;;
-    esac
-done
+(cd "$WORK/fifo" && exec timeout 60 sh -c 'exec 3<zof; exec 3<&-') &
+reader=$!
+check_failure "a FIFO whose reader has gone" "$WORK/fifo" 1 \
+    '32 - physmem: Cannot write to "zof": Broken pipe' \
+    strace -qq -o /dev/null -e trace=write -e inject=write:delay_enter=2000000:when=1
+wait "$reader" || fail "a FIFO whose reader has gone: the reader got no writer"
 
 # A sandbox that refuses sysinfo: no figure is made up, the fatal report.
 mkdir "$WORK/sandbox"
@@ -91,7 +93,7 @@ run_undeliverable() {  # name redirection...
     local name=$1
     shift
     set +e
-    (cd "$WORK/directory" && exec env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
+    (cd "$WORK/directory" && exec "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
     status=$?
     set -e
     expect_eq "$name: status" "$status" 2
@@ -105,13 +107,13 @@ run_undeliverable "a pipe without a reader" 2>&5
 exec 5>&-
 # A file-size limit hits the line too, where standard error is a file.
 set +e
-(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY sh -c 'ulimit -f 0 && exec "$0"' "$PHYSMEM" 2>"$WORK/err")
+(cd "$WORK/directory" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY sh -c 'ulimit -f 0 && exec "$0"' "$PHYSMEM" 2>"$WORK/err")
 status=$?
 set -e
 expect_eq "a file-size limit on a file as standard error: status" "$status" 2
 
 # With no display named, the failure loads no GUI library.
-(cd "$WORK/directory" && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
+(cd "$WORK/directory" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
     "$PHYSMEM" 2>/dev/null) || true
 expect_no_gui_library "a failure with no display named" "$WORK"/libs.*
 

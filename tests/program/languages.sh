@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Locales for the tests that run the program in another language, made with
 # localedef into $WORK/locales, so the machine's own locales are never needed
 # or changed. Source it after lib.sh.
@@ -34,6 +35,7 @@ read_picture() {
 check_boxes() {
     local title=$1 pictures=$2 dir=$3 box name language phrases picture text phrase
     shift 3
+    # shellcheck disable=SC2154 # the caller's table
     for box in "${boxes[@]}"; do
         IFS='|' read -r name language phrases <<<"$box"
         make_locales "$name"

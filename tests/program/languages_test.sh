@@ -1,6 +1,9 @@
+#!/usr/bin/env bash
 # The terminal line in the user's language: the program's own words from its
 # catalogs, the system's reason from the C library's, the title unchanged.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 
 make_locales de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8 ja_JP.UTF-8
@@ -8,6 +11,7 @@ mkdir -p "$WORK/directory/zof" "$WORK/full"
 ln -s /dev/full "$WORK/full/zof"
 
 # locale | folder | extra environment | the line, byte for byte
+# shellcheck disable=SC1111 # German quotation marks, as the catalog has them
 cases=(
     "de_DE.UTF-8|directory||21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
     "de_DE.UTF-8|full||28 - physmem: In „zof“ kann nicht geschrieben werden: Auf dem Gerät ist kein Speicherplatz mehr verfügbar"
@@ -21,7 +25,7 @@ cases=(
 for case in "${cases[@]}"; do
     IFS='|' read -r name folder extra line <<<"$case"
     in_locale "$name"
-    run_in "$WORK/$folder" "${locale_prefix[@]}" $extra
+    run_in "$WORK/$folder" "${locale_prefix[@]}" ${extra:+"$extra"}
     what="$name${extra:+ $extra}, $folder"
     expect_eq "$what: status" "$status" 1
     expect_eq "$what: stdout" "$out" ""

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the tests that run the real program. Source it with the
 # program's path as $1.
 set -euo pipefail
@@ -7,6 +8,9 @@ WORK=$(mktemp -d)
 chmod 755 "$WORK"
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 failures=0
+# The prefix that ends a run of the program that hangs: status 124 after two
+# minutes, or 137 when it ignores the first signal.
+bounded=(timeout --kill-after=10 120)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -32,10 +36,13 @@ run_in() {
     local dir=$1
     shift
     set +e
-    (cd "$dir" && env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$@" "$PHYSMEM" 2>&1 >"$WORK/out") | cat >"$WORK/err"
+    (cd "$dir" && "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$@" "$PHYSMEM" 2>&1 >"$WORK/out") |
+        cat >"$WORK/err"
     status=${PIPESTATUS[0]}
     set -e
+    # shellcheck disable=SC2034 # for the caller
     out=$(cat "$WORK/out")
+    # shellcheck disable=SC2034 # for the caller
     err=$(cat "$WORK/err")
 }
 

@@ -1,4 +1,6 @@
+#!/usr/bin/env bash
 # A successful run: the figure in "zof" of the working directory, nothing else.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 figure=$(expected_figure)
@@ -28,9 +30,9 @@ done
 # its reader, which gets the figure.
 mkdir "$WORK/fifo"
 mkfifo "$WORK/fifo/zof"
-(cd "$WORK/fifo" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM") &
+(cd "$WORK/fifo" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM") &
 writer=$!
-expect_eq "FIFO: what the reader gets" "$(cat "$WORK/fifo/zof")" "$figure"
+expect_eq "FIFO: what the reader gets" "$(timeout 60 cat "$WORK/fifo/zof")" "$figure"
 set +e
 wait "$writer"
 expect_eq "FIFO: status" "$?" 0
@@ -39,14 +41,14 @@ set -e
 # Started with every standard descriptor closed, it still writes the figure.
 mkdir "$WORK/closed"
 set +e
-(cd "$WORK/closed" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" <&- >&- 2>&-)
+(cd "$WORK/closed" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" <&- >&- 2>&-)
 expect_eq "standard descriptors closed: status" "$?" 0
 set -e
 expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
 
 # Even with a display at hand, a run that shows no box loads no GUI library.
 mkdir "$WORK/libs"
-(cd "$WORK/libs" && DISPLAY=:99 LD_DEBUG=libs "$PHYSMEM" 2>"$WORK/libs.log")
+(cd "$WORK/libs" && "${bounded[@]}" env DISPLAY=:99 LD_DEBUG=libs "$PHYSMEM" 2>"$WORK/libs.log")
 expect_no_gui_library "a successful run with a display named" "$WORK/libs.log"
 
 finish

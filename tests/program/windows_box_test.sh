@@ -1,9 +1,12 @@
+#!/usr/bin/env bash
 # physmem.exe under Wine, when zof cannot be written: the system's message
 # box, found by its title, read, dismissed with Return, after which the
 # program ends with status 1 and zof is as it was. Wine's trace shows the box
 # asked for with style 00000030 (OK button, exclamation icon) and answering
 # IDOK (1). $2 is the Wine runner, $3 where the picture of the box is kept.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")
 
@@ -47,6 +50,7 @@ expect_eq "read-only zof: unchanged" "$(cat "$WORK/readonly/zof")" "an older con
 # Users of other languages: Wine takes the user's UI language from the
 # locale; the program's words come from its string table, the reason from
 # the system, and the title stays as it is.
+# shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 # locale | tesseract's language | phrases the box shows, separated by ";"
 # (Wine's small font: phrases tesseract reads without fail)

@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # physmem.exe under Wine, with no display: the figure in "zof" of the working
 # folder, replaced on each run, whatever attributes the file has that still
 # let it be written; and a box that cannot be shown is a failure of its own.
 # $2 is the Wine runner.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 wine_run=$(realpath "$2")
 figure=$(expected_figure)
@@ -45,6 +47,7 @@ expect_eq "no display: stdout" "$out" ""
 expect_eq "no display: zof is still a folder" "$([[ -d "$WORK/nobox/zof" ]] && echo yes)" yes
 
 # A German user gets the same figure: nothing in it depends on the locale.
+# shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 make_locales de_DE.UTF-8
 in_locale de_DE.UTF-8

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Starts a private Xvfb, with a small window manager on it so that windows get
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
@@ -16,6 +17,7 @@ stop_started() {
 trap stop_started EXIT
 
 # start_xvfb [ARGS...]: starts an Xvfb and sets xvfb_display to its name.
+# shellcheck disable=SC2120 # box_test.sh passes some
 start_xvfb() {
     local log=$WORK/xvfb.$RANDOM
     # -noreset: a server whose last client leaves would reset, refusing for a
@@ -94,6 +96,7 @@ await_exit() {
     fi
     set +e
     wait "$box_pid"
+    # shellcheck disable=SC2034 # for the caller
     box_status=$?
     set -e
 }
@@ -111,6 +114,7 @@ dismiss_box() {
     box_text=""
     if [[ -n "$box_id" ]]; then
         [[ -z "${box_checks:-}" ]] || "$box_checks"
+        # shellcheck disable=SC2034 # for the caller
         box_text=$(read_window "$box_id" "$screenshot")
         kill -0 "$box_pid" 2>/dev/null || fail "the program ended while its box was open"
         xdotool windowfocus --sync "$box_id" key Return

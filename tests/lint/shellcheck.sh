@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs shellcheck at warning level over every shell file of the source tree:
+# each file named *.sh, and each other file whose first line starts a shell.
+# The files are found here, so a new one is checked without being listed.
+# Build trees and git's own folder are left out.
+set -euo pipefail
+command -v shellcheck >/dev/null || { echo "FAIL: shellcheck is not installed" >&2; exit 1; }
+cd "$(dirname "$0")/../.."
+files=()
+while IFS= read -r -d '' file; do
+    if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -Eq '^#!.*\b(ba|da|k)?sh\b'; then
+        files+=("$file")
+    fi
+done < <(find . \( -name .git -o -name 'obj-*' -o -path ./debian/.debhelper -o -path ./debian/tmp \
+    -o -path ./debian/physmem -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f -print0 | sort -z)
+((${#files[@]} > 0)) || { echo "FAIL: no shell file found" >&2; exit 1; }
+shellcheck -S warning "${files[@]}" || { echo "FAIL: shellcheck has findings" >&2; exit 1; }
+echo "shellcheck: no findings in ${#files[@]} files"
