@@ -107,13 +107,15 @@ set(CPACK_SOURCE_IGNORE_FILES
   "\\\\.(deb|ddeb|changes|buildinfo|tar\\\\.[a-z0-9]+|zip)$"
   "^${PROJECT_SOURCE_DIR}/debian/(physmem|physmem-dbgsym|\\\\.debhelper|tmp)/"
   "^${PROJECT_SOURCE_DIR}/debian/(files|debhelper-build-stamp|.*\\\\.substvars|.*\\\\.debhelper\\\\.log)$")
+# Named before include(CPack), which gives the source package's name to
+# CPACK_PACKAGE_FILE_NAME.
+set(release_files ${CPACK_PACKAGE_FILE_NAME}.zip ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
 include(CPack)
 
 if(WIN32)
   # The files of a release, in release/ of the build folder: the zip, the
   # source tarball and SHA256SUMS for both.
   set(release_dir ${PROJECT_BINARY_DIR}/release)
-  set(release_files ${CPACK_PACKAGE_FILE_NAME}.zip ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
   add_custom_target(release
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_dir}
     COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config CPackConfig.cmake -B ${release_dir}

@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # The same sources give the same program, byte for byte: two copies of the
 # sources at different paths, each built with the preset $3 with nothing set
 # by the builder (no SOURCE_DATE_EPOCH), give the very bytes of the program
 # under test, $1. $2 is the source tree.
+# shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 src=$(realpath "$2")
 preset=$3
@@ -34,5 +36,19 @@ first=$WORK/a/build/$preset/$program
 second="$WORK/a much longer/path to the second copy/build/$preset/$program"
 cmp "$first" "$second" || fail "two copies built at different paths differ"
 cmp "$PHYSMEM" "$first" || fail "the program under test differs from a fresh build of its sources"
+
+# The Windows zip of each copy, one made in another time zone: the same bytes.
+if [[ "$preset" == windows ]]; then
+    zip_of() {  # COPY [ENV...]
+        local copy=$1
+        shift
+        (cd "$copy/build/$preset" && env "$@" cpack -G ZIP -B "$copy.zip") >"$copy.cpack.log" 2>&1 ||
+            { cat "$copy.cpack.log" >&2; fail "cpack -G ZIP in $copy"; }
+    }
+    zip_of "$WORK/a" TZ=Pacific/Kiritimati
+    zip_of "$WORK/a much longer/path to the second copy" TZ=UTC
+    cmp "$WORK"/a.zip/*.zip "$WORK/a much longer/path to the second copy.zip"/*.zip ||
+        fail "the zips of two copies differ"
+fi
 
 finish

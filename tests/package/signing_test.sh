@@ -6,6 +6,7 @@
 # its URL, SHA-256 and the release's signing time; with the signature removed
 # it is the unsigned program under test ($1), byte for byte; and the zip
 # carries the signed file.
+# shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 src=$(realpath "$2")
 

@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # The Windows zip, made by cpack in the build folder $2: the very physmem.exe
 # that was built, its README, its licence and the licences of the runtime
 # linked into it; and the unpacked program runs under Wine ($4).
+# shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -15,7 +17,7 @@ zip=$WORK/pkg/physmem-$version-win32.zip
 expect_eq "contents" "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" \
     "LICENSE.txt README.txt RUNTIME-NOTICES.txt physmem.exe "
 unzip -q "$zip" -d "$WORK/unpacked"
-cd "$WORK/unpacked"
+cd "$WORK/unpacked" || exit 1
 cmp physmem.exe "$PHYSMEM" || fail "the zip's physmem.exe is not the one built"
 
 # Text for Notepad: Windows line ends throughout.

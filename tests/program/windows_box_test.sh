@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # physmem.exe under Wine, when zof cannot be written: the system's message
 # box, found by its title, read, dismissed with Return, after which the
 # program ends with status 1 and zof is as it was. Wine's trace shows the box

@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # What the Windows loader reads of physmem.exe before any of its code runs:
 # the header's system versions and the import table. XP's loader refuses a
 # program whose header asks for a newer system or that imports one function
 # it lacks, with a box of its own and none of the program's statuses.
 # $2 is the list of imports with the first Windows version of each.
+# shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/lib.sh"
 list=$2
 

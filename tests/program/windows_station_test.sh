@@ -7,7 +7,9 @@
 # display is there all the same, so that a box, if one were asked for, would
 # wait. $2 is the Wine runner, $3 the helper that starts a program on a
 # window station of its own (other_station_win.cpp).
+# shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/program/xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")
 helper=$(realpath "$3")
