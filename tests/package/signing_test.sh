@@ -4,8 +4,9 @@
 # physmem.exe with an Authenticode signature that osslsigncode verifies
 # against that certificate (and against no other), with the program's name,
 # its URL, SHA-256 and the release's signing time; with the signature removed
-# it is the unsigned program under test ($1), byte for byte; and the zip
-# carries the signed file.
+# it is the unsigned program under test ($1), byte for byte; the zip carries
+# the signed file; signing again gives the same bytes, and a signing that
+# fails leaves no program behind.
 # shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 src=$(realpath "$2")
@@ -65,5 +66,26 @@ cmp "$build/unsigned/physmem.exe" "$unsigned" || fail "unsigned/physmem.exe is n
     { cat "$WORK/cpack.log" >&2; fail "cpack -G ZIP"; finish; }
 unzip -q "$WORK"/pkg/physmem-*-win32.zip physmem.exe -d "$WORK/unzipped"
 cmp "$WORK/unzipped/physmem.exe" "$signed" || fail "the zip does not carry the signed physmem.exe"
+
+# Linked and signed again: the same bytes, the signing time being the release's.
+cp "$signed" "$WORK/first.exe"
+rm "$signed"
+cmake --build "$build" --target physmem >"$WORK/again.log" 2>&1 ||
+    { tail -n 20 "$WORK/again.log" >&2; fail "the signed build, linked again"; }
+cmp "$signed" "$WORK/first.exe" || fail "two signings of the same program differ"
+
+# A signing that fails (a key the certificate does not hold) leaves no
+# physmem.exe, so that the next build does not take an unsigned one for done.
+cmake "$build" -DPHYSMEM_SIGN_KEY="$WORK/stranger.key" >"$WORK/stranger-config.log" 2>&1 ||
+    fail "configuring with the other key"
+rm "$signed"
+for attempt in first second; do
+    if cmake --build "$build" --target physmem >"$WORK/stranger-build.log" 2>&1; then
+        fail "the $attempt build with a key that does not match the certificate succeeded"
+    fi
+    [[ ! -e "$signed" ]] || fail "a failed signing left a physmem.exe behind ($attempt build)"
+done
+grep -q 'osslsigncode could not sign' "$WORK/stranger-build.log" ||
+    fail "no word of the failed signing: $(tail -n 5 "$WORK/stranger-build.log")"
 
 finish
