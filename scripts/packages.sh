@@ -33,4 +33,4 @@ TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
-                  osslsigncode openssl fonts-wine)
+                  osslsigncode openssl)

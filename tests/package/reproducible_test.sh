@@ -35,7 +35,10 @@ build_copy "$WORK/a much longer/path to the second copy"
 first=$WORK/a/build/$preset/$program
 second="$WORK/a much longer/path to the second copy/build/$preset/$program"
 cmp "$first" "$second" || fail "two copies built at different paths differ"
-cmp "$PHYSMEM" "$first" || fail "the program under test differs from a fresh build of its sources"
+# A build configured to sign keeps the program as linked in unsigned/.
+linked=$PHYSMEM
+[[ ! -f "$(dirname "$PHYSMEM")/unsigned/$program" ]] || linked=$(dirname "$PHYSMEM")/unsigned/$program
+cmp "$linked" "$first" || fail "the program under test differs from a fresh build of its sources"
 
 # The Windows zip of each copy, one made in another time zone: the same bytes.
 if [[ "$preset" == windows ]]; then

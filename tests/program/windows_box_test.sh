@@ -5,9 +5,9 @@
 # icon), in English and in every language of its string table. The picture is
 # looked at only for what needs one: the box is shown, found by its title,
 # with its button drawn, and dismissed with Return, after which the program
-# ends with status 1 and zof is as it was. Wine draws with its own fonts
-# alone (fonts-wine), whatever fonts the machine has. $2 is the Wine runner,
-# $3 where the picture of the box is kept.
+# ends with status 1 and zof is as it was. Nothing is read off the picture
+# as text, so the fonts Wine finds on the machine decide nothing. $2 is the
+# Wine runner, $3 where the picture of the box is kept.
 # shellcheck source=tests/program/lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=tests/program/xvfb.sh
@@ -16,17 +16,6 @@ source "$(dirname "$0")/xvfb.sh"
 source "$(dirname "$0")/languages.sh"
 wine_run=$(realpath "$2")
 linguas=$(dirname "$0")/../../po/LINGUAS
-
-[[ -f /usr/share/wine/fonts/tahoma.ttf ]] || { fail "Wine's own fonts are not installed (fonts-wine)"; finish; }
-# A font configuration that offers no font of the machine's: Wine finds its
-# own fonts by itself.
-mkdir "$WORK/fontconfig"
-cat >"$WORK/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><cachedir>$WORK/fontconfig</cachedir></fontconfig>
-CONF
-wine_fonts=(FONTCONFIG_FILE="$WORK/fonts.conf")
 
 # message_box_calls: the MessageBoxW calls and results of Wine's trace in
 # $WORK/err, one a line, without thread ids, return addresses and string
@@ -44,7 +33,8 @@ sys.stdout.write(text)'
 
 # button_rows PNG: how many rows of the picture hold the button, a white
 # face at least 40 pixels wide in the middle of the box: its shape, not its
-# word, which no font decides.
+# word, so that no font decides (Wine's dialog font makes the button some 50
+# to 80 pixels wide and 20 high; the box's face is grey, its text dark).
 button_rows() {
     convert "$1" -colorspace Gray -depth 8 txt:- | awk -F'[,: ()]+' '
         NR == 1 { width = $0; sub(/^# ImageMagick pixel enumeration: /, "", width); width += 0; next }
@@ -73,7 +63,7 @@ check_box() {
     env "$@" "$wine_run" wineboot >/dev/null 2>&1 || fail "$name: the Wine prefix could not be made"
     rm -f "$WORK/client.png"
     BOX_WAIT=60 box_checks=picture_inside dismiss_box '^5 - physmem$' "$screenshot" "$dir" \
-        env WINE_RELAY=user32.MessageBoxW "${wine_fonts[@]}" "$@" "$wine_run"
+        env WINE_RELAY=user32.MessageBoxW "$@" "$wine_run"
     [[ -n "$box_id" ]] || return 0
     local rows
     rows=$(button_rows "$WORK/client.png")
