@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the package lists are read by the scripts that source this file
 # Installs the Debian packages a step needs, when any is missing.
 # Usage: source it, then: need_packages PACKAGE...
 as_root() {
