@@ -11,6 +11,9 @@ set(PHYSMEM_SIGN_CERT "" CACHE FILEPATH "Code-signing certificate (PEM) for phys
 set(PHYSMEM_SIGN_KEY "" CACHE FILEPATH "Private key (PEM) of PHYSMEM_SIGN_CERT")
 set(PHYSMEM_SIGN_TIMESTAMP_URL "" CACHE STRING "RFC 3161 timestamp server for the signature; empty: none")
 if(NOT PHYSMEM_SIGN_CERT AND NOT PHYSMEM_SIGN_KEY)
+  # An unsigned/ left by an earlier signed configuration would no longer be
+  # the program as linked.
+  file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/unsigned)
   return()
 endif()
 foreach(file PHYSMEM_SIGN_CERT PHYSMEM_SIGN_KEY)
