@@ -22,8 +22,11 @@ def main(path, when):
         for name, mode, data in entries:
             info = zipfile.ZipInfo(name, date_time)
             info.create_system = 3  # Unix, so that the permissions below count
-            executable = name.endswith("/") or mode & 0o111
-            info.external_attr = ((0o40755 if name.endswith("/") else 0o100755 if executable else 0o100644) << 16)
+            if name.endswith("/"):
+                mode = 0o40755
+            else:
+                mode = 0o100755 if mode & 0o111 else 0o100644
+            info.external_attr = mode << 16
             info.compress_type = zipfile.ZIP_DEFLATED
             archive.writestr(info, data, compresslevel=9)
     os.replace(rewritten, path)
