@@ -2,10 +2,12 @@
 // that runs whether or not a user is logged on starts it: a station that no
 // user sees, with a desktop of its own.
 //
-//   other_station.exe PROGRAM [STDERR-FILE]
+//   other_station.exe PROGRAM [STDERR-FILE [read-only]]
 //
 // The program gets no standard input or output, and as standard error the
-// file STDERR-FILE (created afresh) or no handle at all. Prints whether the
+// file STDERR-FILE (created afresh; with "read-only", an existing file opened
+// for reading alone, which refuses every write) or no handle at all. Prints
+// whether the
 // station is visible, then the program's exit status and how long it took to
 // end; a program still running after 30 s is stopped and reported.
 #include <windows.h>
@@ -33,8 +35,8 @@ int Fail(const char* what) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || argc > 3) {
-        std::printf("usage: other_station.exe PROGRAM [STDERR-FILE]\n");
+    if (argc < 2 || argc > 4) {
+        std::printf("usage: other_station.exe PROGRAM [STDERR-FILE [read-only]]\n");
         return 3;
     }
     const std::wstring name = L"physmem-test-" + std::to_wstring(GetCurrentProcessId());
@@ -50,9 +52,10 @@ int wmain(int argc, wchar_t** argv) {
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE standardError = nullptr;
-    if (argc == 3) {
-        standardError = CreateFileW(argv[2], GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (argc >= 3) {
+        const bool readOnly = argc == 4 && std::wstring(argv[3]) == L"read-only";
+        standardError = CreateFileW(argv[2], readOnly ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                    readOnly ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (standardError == INVALID_HANDLE_VALUE) return Fail("CreateFileW");
     }
     std::wstring desktopName = name + L"\\Default";

@@ -3,7 +3,8 @@
 # or a task that runs whether or not a user is logged on starts it, with zof
 # a folder. A box there would wait for ever, so it shows none: the warning
 # goes as one line to the standard error file the caller passed (status 1),
-# and without one the fatal report ends the program at once (status 2). A
+# and without one, or with one that refuses the line, the fatal report ends
+# the program at once (status 2). A
 # display is there all the same, so that a box, if one were asked for, would
 # wait. $2 is the Wine runner, $3 the helper that starts a program on a
 # window station of its own (other_station_win.cpp).
@@ -39,6 +40,14 @@ expect_eq "standard error file: what the helper saw" "$said" 'station visible: n
 status 1'
 expect_bytes "standard error file: the line" "$WORK/err.txt" \
     $'5 - physmem: Cannot open "zof" for output: Access denied.\r\n'
+
+# A standard error that refuses the line: the warning reached nobody, and the
+# fatal report, refused as well, leaves the status to say so.
+printf 'kept\n' >"$WORK/refusing.txt"
+on_other_station "a standard error that refuses writes" "$(windows_path "$WORK/refusing.txt")" read-only
+expect_eq "refusing standard error: what the helper saw" "$said" 'station visible: no
+status 2'
+expect_eq "refusing standard error: the file" "$(cat "$WORK/refusing.txt")" kept
 expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
 
 finish
