@@ -30,6 +30,7 @@ if(day_digits EQUAL 1)
   set(day 0${day})
 endif()
 set(RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
+include(cmake/release-time.cmake)
 
 if(WIN32)
   install(TARGETS physmem RUNTIME DESTINATION .)
@@ -66,6 +67,7 @@ if(WIN32)
   configure_file(docs/windows-runtime-notices.txt.in RUNTIME-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
           ${PROJECT_BINARY_DIR}/RUNTIME-NOTICES.txt DESTINATION .)
+  include(cmake/signing.cmake)
 else()
   install(TARGETS physmem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   configure_file(docs/physmem.1.in physmem.1 @ONLY)
@@ -89,6 +91,12 @@ if(WIN32)
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  # The zip holds the files' times and owner as this build has them: it is
+  # rewritten with the release's time and nothing of the builder's.
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-post-build.cmake)
+  set(CPACK_PHYSMEM_PYTHON ${Python3_EXECUTABLE})
+  set(CPACK_PHYSMEM_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(CPACK_PHYSMEM_RELEASE_TIME "${RELEASE_TIME}")
 else()
   set(CPACK_GENERATOR TGZ)
 endif()
@@ -102,4 +110,23 @@ set(CPACK_SOURCE_IGNORE_FILES
   "\\\\.(deb|ddeb|changes|buildinfo|tar\\\\.[a-z0-9]+|zip)$"
   "^${PROJECT_SOURCE_DIR}/debian/(physmem|physmem-dbgsym|\\\\.debhelper|tmp)/"
   "^${PROJECT_SOURCE_DIR}/debian/(files|debhelper-build-stamp|.*\\\\.substvars|.*\\\\.debhelper\\\\.log)$")
+# Named before include(CPack), which gives the source package's name to
+# CPACK_PACKAGE_FILE_NAME.
+set(release_files ${CPACK_PACKAGE_FILE_NAME}.zip ${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz)
 include(CPack)
+
+if(WIN32)
+  # The files of a release, in release/ of the build folder: the zip, the
+  # source tarball and SHA256SUMS for both.
+  set(release_dir ${PROJECT_BINARY_DIR}/release)
+  add_custom_target(release
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_dir}
+    COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config CPackConfig.cmake -B ${release_dir}
+    COMMAND ${CMAKE_CPACK_COMMAND} --config CPackSourceConfig.cmake -B ${release_dir}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_dir}/_CPack_Packages
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${release_dir} "-DFILES=${release_files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/checksums.cmake
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    COMMENT "Making the release files in ${release_dir}"
+    VERBATIM)
+endif()

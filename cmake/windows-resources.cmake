@@ -5,6 +5,11 @@ enable_language(RC)
 
 set(PHYSMEM_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE PHYSMEM_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+# The company is the copyright holder: the line without "Copyright (c) YEAR".
+string(REGEX REPLACE "^Copyright \\(c\\) [0-9, -]+ " "" PHYSMEM_COPYRIGHT_HOLDER "${PHYSMEM_COPYRIGHT}")
+if(PHYSMEM_COPYRIGHT_HOLDER STREQUAL PHYSMEM_COPYRIGHT)
+  message(FATAL_ERROR "LICENSE: no holder in '${PHYSMEM_COPYRIGHT}'")
+endif()
 set(PHYSMEM_MANIFEST ${PROJECT_BINARY_DIR}/physmem.manifest)
 set(PHYSMEM_ICON ${PROJECT_BINARY_DIR}/physmem.ico)
 configure_file(startup/physmem.manifest.in ${PHYSMEM_MANIFEST} @ONLY)

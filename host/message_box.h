@@ -12,10 +12,12 @@ inline constexpr int kExclamation = 48;
 inline constexpr int kInformation = 64;
 
 // Shows a modal box with an OK button and the icon that `style` names, and
-// returns once it is dismissed. On Linux, where no box can be shown, the user
-// gets "<title>: <prompt>" on standard error instead; a Windows program of the
-// GUI subsystem has no standard error to fall back on. Raises host::HostError
-// when the text reaches the user neither way.
+// returns once it is dismissed. Where no box can be seen (Linux with no
+// display, Windows on a window station no user sees) the text goes as one
+// line, "<title>: <prompt>" in UTF-8 with the platform's line end, to
+// standard error instead: on Windows only to a standard error handle the
+// caller passed, since a program of the GUI subsystem has none of its own.
+// Raises host::HostError when the text reaches the user neither way.
 void MsgBox(const std::string& prompt, int style, const std::string& title);
 
 }  // namespace host

@@ -2,12 +2,38 @@
 
 #include "host/message_box.h"
 #include "host/system_error.h"
+#include "host/system_file.h"
 #include "host/translation.h"
 #include "host/win_text.h"
 
 namespace host {
+namespace {
 
-void MsgBox(const std::string& prompt, int style, const std::string& title) {
+// Whether a user sees the process's window station. A service, or a task
+// set to run whether or not a user is logged on, runs on one that nobody
+// sees, where a box would wait for ever for a click that never comes. A
+// station whose flags cannot be read gets the box, as it always did.
+bool OnVisibleWindowStation() {
+    const HWINSTA station = GetProcessWindowStation();
+    USEROBJECTFLAGS flags{};
+    DWORD needed = 0;
+    if (station == nullptr || !GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, &needed))
+        return true;
+    return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
+// "<title>: <prompt>" and a line end, in UTF-8, on the standard error handle
+// the caller passed; a GUI program has none unless one was passed.
+void WriteBoxLine(const std::string& prompt, const std::string& title) {
+    const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+    const int error = standardError == nullptr || standardError == INVALID_HANDLE_VALUE
+                          ? ERROR_INVALID_HANDLE
+                          : system_file::WriteAll(reinterpret_cast<system_file::Handle>(standardError),
+                                                  title + ": " + prompt + "\r\n");
+    if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
+}
+
+void ShowBox(const std::string& prompt, int style, const std::string& title) {
     SetLastError(ERROR_SUCCESS);
     // The style is the system's own: buttons and icon as Windows reads them.
     const int answer = MessageBoxW(nullptr, Widened(prompt).c_str(), Widened(title).c_str(), static_cast<UINT>(style));
@@ -20,6 +46,15 @@ void MsgBox(const std::string& prompt, int style, const std::string& title) {
     const DWORD error = GetLastError();
     RaiseSystemError(static_cast<int>(error != ERROR_SUCCESS ? error : ERROR_CANCELLED),
                      Translated("Cannot show a message"));
+}
+
+}  // namespace
+
+void MsgBox(const std::string& prompt, int style, const std::string& title) {
+    if (OnVisibleWindowStation())
+        ShowBox(prompt, style, title);
+    else
+        WriteBoxLine(prompt, title);
 }
 
 }  // namespace host

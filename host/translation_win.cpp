@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/translation.h"
+#include "host/translation_win.h"
 #include "host/win_text.h"
 
 // The catalogs are a string table in the executable's resources: the English
@@ -27,11 +28,11 @@ std::wstring TableString(UINT id, LANGID language) {
     return {entry + 1, static_cast<std::size_t>(*entry)};
 }
 
-// The user's language, else the same language without its region.
-std::wstring InUserLanguage(UINT id) {
-    const LANGID user = GetUserDefaultUILanguage();
-    std::wstring text = TableString(id, user);
-    if (text.empty()) text = TableString(id, MAKELANGID(PRIMARYLANGID(user), SUBLANG_NEUTRAL));
+// The language, else the same language without its region: the table has
+// one block per language, for all its regions.
+std::wstring InLanguage(UINT id, LANGID language) {
+    std::wstring text = TableString(id, language);
+    if (text.empty()) text = TableString(id, MAKELANGID(PRIMARYLANGID(language), SUBLANG_NEUTRAL));
     return text;
 }
 
@@ -40,14 +41,16 @@ std::wstring InUserLanguage(UINT id) {
 // Windows needs no set-up: FormatMessageW already speaks the user's language.
 void UseUserLanguage() {}
 
-std::string Translated(const char* text) {
+std::string Translated(const char* text) { return TranslatedInto(text, GetUserDefaultUILanguage()); }
+
+std::string TranslatedInto(const char* text, unsigned short language) {
     const std::wstring key = Widened(text);
     // Numbered from 1 with no gaps: the first missing key ends the table.
     for (UINT id = 1;; ++id) {
         const std::wstring candidate = TableString(id, kKeys);
         if (candidate.empty()) return text;
         if (candidate != key) continue;
-        const std::wstring translated = InUserLanguage(id);
+        const std::wstring translated = InLanguage(id, language);
         return translated.empty() ? std::string(text) : Narrowed(translated);
     }
 }

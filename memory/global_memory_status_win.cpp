@@ -11,14 +11,20 @@ using GlobalMemoryStatusFunction = void(WINAPI*)(MEMORYSTATUS*);
 
 // Bound by name at the first call rather than imported: the executable then
 // starts even where the export is missing, and the failure is reported.
+// The error code is read before the text is looked up: the look-up's own
+// resource calls set the last error, and arguments have no order of
+// evaluation.
 GlobalMemoryStatusFunction Bind() {
     const HMODULE kernel32 = LoadLibraryW(L"kernel32");
-    if (kernel32 == nullptr)
-        host::RaiseSystemError(static_cast<int>(GetLastError()), host::Translated("Cannot load kernel32"));
+    if (kernel32 == nullptr) {
+        const int error = static_cast<int>(GetLastError());
+        host::RaiseSystemError(error, host::Translated("Cannot load kernel32"));
+    }
     const FARPROC address = GetProcAddress(kernel32, "GlobalMemoryStatus");
-    if (address == nullptr)
-        host::RaiseSystemError(static_cast<int>(GetLastError()),
-                               host::Translated("Cannot find GlobalMemoryStatus in kernel32"));
+    if (address == nullptr) {
+        const int error = static_cast<int>(GetLastError());
+        host::RaiseSystemError(error, host::Translated("Cannot find GlobalMemoryStatus in kernel32"));
+    }
     return reinterpret_cast<GlobalMemoryStatusFunction>(reinterpret_cast<void*>(address));
 }
 

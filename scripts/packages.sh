@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # the package lists are read by the scripts that source this file
 # Installs the Debian packages a step needs, when any is missing.
 # Usage: source it, then: need_packages PACKAGE...
 as_root() {
@@ -36,7 +36,6 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme google
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
-# shellcheck disable=SC2034
 COVERAGE_PACKAGES=(gcovr)
-# shellcheck disable=SC2034
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
+                  osslsigncode openssl)

@@ -58,11 +58,14 @@ TEST(Resources, VersionInformationNamesTheProgramAndItsVersion) {
         {L"ProductVersion", version},
         {L"ProductName", L"physmem"},
         {L"OriginalFilename", L"physmem.exe"},
-        {L"FileDescription", L"Writes the machine's total physical memory to the file zof"},
+        // Task Manager's name for the process: a name of at most 40 characters.
+        {L"FileDescription", L"physmem"},
+        {L"CompanyName", L"The physmem developers"},
     };
     for (const auto& s : strings)
         EXPECT_EQ(VersionString(info, s.name), s.value) << std::string(s.name, s.name + wcslen(s.name));
-    EXPECT_EQ(VersionString(info, L"LegalCopyright").rfind(L"Copyright (c) ", 0), 0u);
+    // The company is the copyright holder.
+    EXPECT_EQ(VersionString(info, L"LegalCopyright"), L"Copyright (c) 2026 The physmem developers");
 }
 
 TEST(Resources, TheIconComesInEverySizeExplorerAsksFor) {
@@ -150,7 +153,7 @@ TEST_F(Manifest, NamesEveryWindowsFromVistaTo11) {
     }
 }
 
-TEST_F(Manifest, NamesTheProgramAndAsksForThemedControlsAndPerMonitorDpi) {
+TEST_F(Manifest, NamesTheProgramAndAsksForThemedControlsPerMonitorDpiAndLongPaths) {
     const std::vector<char> details = Query(ActivationContextDetailedInformation);
     const auto* context = reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(details.data());
     std::vector<std::wstring> identities;
@@ -168,7 +171,10 @@ TEST_F(Manifest, NamesTheProgramAndAsksForThemedControlsAndPerMonitorDpi) {
                                   L"publicKeyToken=\"6595b64144ccf1df\",type=\"win32\",version=\"6.0.";
     EXPECT_EQ(identities[1].rfind(controls, 0), 0u) << std::string(identities[1].begin(), identities[1].end());
     EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true");
-    EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"), L"PerMonitorV2");
+    // Windows 10 takes the first value it knows: 1607 knows only PerMonitor.
+    EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+              L"PerMonitorV2, PerMonitor");
+    EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"longPathAware"), L"true");
 }
 
 }  // namespace

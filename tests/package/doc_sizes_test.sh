@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+#!/usr/bin/env bash
 # Every size the documentation of the sources in $2 (README.md,
 # CONTRIBUTING.md, docs/*.md) quotes as "size N bytes" is what the build
 # gives: the build is reproducible, so a quoted size is exact or stale. A
@@ -6,7 +6,7 @@
 # ($1 then is physmem.exe, and one such size must be quoted); one that names
 # build/native/physmem and a Debian architecture quotes the Linux build, and
 # is checked where $1 is built for that architecture.
-# shellcheck source=tests/program/lib.sh
+# shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 source_dir=$(realpath "$2")
 docs=("$source_dir/README.md" "$source_dir/CONTRIBUTING.md" "$source_dir"/docs/*.md)

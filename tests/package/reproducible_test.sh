@@ -35,6 +35,23 @@ build_copy "$WORK/a much longer/path to the second copy"
 first=$WORK/a/build/$preset/$program
 second="$WORK/a much longer/path to the second copy/build/$preset/$program"
 cmp "$first" "$second" || fail "two copies built at different paths differ"
-cmp "$PHYSMEM" "$first" || fail "the program under test differs from a fresh build of its sources"
+# A build configured to sign keeps the program as linked in unsigned/.
+linked=$PHYSMEM
+[[ ! -f "$(dirname "$PHYSMEM")/unsigned/$program" ]] || linked=$(dirname "$PHYSMEM")/unsigned/$program
+cmp "$linked" "$first" || fail "the program under test differs from a fresh build of its sources"
+
+# The Windows zip of each copy, one made in another time zone: the same bytes.
+if [[ "$preset" == windows ]]; then
+    zip_of() {  # COPY [ENV...]
+        local copy=$1
+        shift
+        (cd "$copy/build/$preset" && env "$@" cpack -G ZIP -B "$copy.zip") >"$copy.cpack.log" 2>&1 ||
+            { cat "$copy.cpack.log" >&2; fail "cpack -G ZIP in $copy"; }
+    }
+    zip_of "$WORK/a" TZ=Pacific/Kiritimati
+    zip_of "$WORK/a much longer/path to the second copy" TZ=UTC
+    cmp "$WORK"/a.zip/*.zip "$WORK/a much longer/path to the second copy.zip"/*.zip ||
+        fail "the zips of two copies differ"
+fi
 
 finish

@@ -17,7 +17,7 @@ zip=$WORK/pkg/physmem-$version-win32.zip
 expect_eq "contents" "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" \
     "LICENSE.txt README.txt RUNTIME-NOTICES.txt physmem.exe "
 unzip -q "$zip" -d "$WORK/unpacked"
-cd "$WORK/unpacked"
+cd "$WORK/unpacked" || exit 1
 cmp physmem.exe "$PHYSMEM" || fail "the zip's physmem.exe is not the one built"
 
 # Text for Notepad: Windows line ends throughout.
@@ -32,7 +32,10 @@ done
 # What a Windows user needs from the README.
 for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10 and 11' \
     'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
-    'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder'; do
+    'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder' \
+    'so zof lands beside it' 'runs from a temporary folder that Windows deletes' 'C:\Windows\SysWOW64\zof' \
+    'tick' '"Unblock"' "Unblock-File physmem-$version-win32.zip" 'writes the warning as one line to the standard' \
+    'error the caller gave it and ends with status 1'; do
     grep -qF "$line" README.txt || fail "README.txt lacks '$line'"
 done
 

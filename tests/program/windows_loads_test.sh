@@ -17,6 +17,18 @@ expect_eq "MajorSubsystemVersion" "$(field MajorSubsystemVersion)" 5
 expect_eq "MinorSubsystemVersion" "$(field MinorSubsystemVersion)" 1
 expect_eq "Subsystem (GUI)" "$(field Subsystem)" 00000002
 expect_eq "link time stamp" "$(grep -m1 '^Time/Date' "$WORK/headers" | cut -f3-)" "Thu Jan  1 00:00:00 1970"
+# DllCharacteristics: ASLR (DYNAMIC_BASE, 0x40), DEP (NX_COMPAT, 0x100), no
+# SEH handlers (NO_SEH, 0x400: nothing for SafeSEH to list) and no Remote
+# Desktop compatibility layer (TERMINAL_SERVER_AWARE, 0x8000), and no other.
+expect_eq "DllCharacteristics" "$(field DllCharacteristics)" 00008540
+expect_eq "DllCharacteristics as objdump names them" \
+    "$(sed -n '/^DllCharacteristics/,/^[A-Z]/{/^\t/p}' "$WORK/headers" | tr -d '\t' | tr '\n' ' ')" \
+    "DYNAMIC_BASE NX_COMPAT NO_SEH TERMINAL_SERVICE_AWARE "
+# NO_SEH is true only while no code of the program links a frame into the
+# SEH chain at %fs:0 (its C++ exceptions unwind by DWARF tables): Windows
+# would end the process rather than call a handler in a NO_SEH image.
+seh=$(i686-w64-mingw32-objdump -d "$PHYSMEM" | grep -cE '%fs:0x0($|[^0-9a-fx])' || true)
+expect_eq "instructions that use the SEH chain at %fs:0" "$seh" 0
 # Not large-address aware: Windows then stops the memory figure below 2^31.
 ! grep -qi 'large address aware' "$WORK/headers" || fail "the program is large-address aware"
 size=$(stat -c %s "$PHYSMEM")
