@@ -40,7 +40,7 @@ std::wstring InUserLanguage(UINT id) {
 // Windows needs no set-up: FormatMessageW already speaks the user's language.
 void UseUserLanguage() {}
 
-std::string Translated(const char* text) {
+std::string CatalogText(const char* text) {
     const std::wstring key = Widened(text);
     // Numbered from 1 with no gaps: the first missing key ends the table.
     for (UINT id = 1;; ++id) {
