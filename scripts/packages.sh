@@ -31,5 +31,5 @@ need_i386() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy
-               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
+               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3)

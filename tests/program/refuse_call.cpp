@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
     const long error = std::strtol(argv[2], nullptr, 10);
     const bool anyDescriptor = std::strcmp(argv[3], "any") == 0;
     const long descriptor = anyDescriptor ? 0 : std::strtol(argv[3], nullptr, 10);
+    // Past the descriptor's test: to the refusal, or for another descriptor
+    // to the allowance.
+    const __u8 otherDescriptor = anyDescriptor ? 0 : 1;
     if (number < 0 || error <= 0 || error > 4095) return Usage();
     const auto refused = static_cast<unsigned>(SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA));
     sock_filter filter[] = {
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 3),
         // The descriptor, the call's first argument: its low 32 bits.
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descriptor), 0, anyDescriptor ? 0 : 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descriptor), 0, otherDescriptor),
         BPF_STMT(BPF_RET | BPF_K, refused),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
