@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <string>
 
 #include "host/bind_linux.h"
@@ -91,9 +93,7 @@ bool Silence(const BoxCalls& calls) {
 
 bool IsFault(int signal) {
     constexpr int kFaults[] = {SIGABRT, SIGTRAP, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGSYS};
-    for (const int fault : kFaults)
-        if (signal == fault) return true;
-    return false;
+    return std::ranges::find(kFaults, signal) != std::end(kFaults);
 }
 
 // Whether the user has seen the box, from the way its process ended. After

@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -16,32 +15,24 @@
 // handler set here reports instead, without asking for memory.
 namespace {
 
-// The fatal report of std::bad_alloc, in English: looking up a translation
-// needs memory.
-char outOfMemoryLine[128];
-int outOfMemoryLength = 0;
+// The fatal report of std::bad_alloc, made by the compiler: looking up a
+// translation, or formatting the number, needs memory or code that may fail.
+static_assert(host::kUnnumberedFailure == -1, "the line below gives the number of a failure that has none");
+constexpr char kOutOfMemoryLine[] = HOST_APP_TITLE ": fatal error -1 - " HOST_APP_TITLE ": std::bad_alloc\n";
 
+// The program's own end, as after any fatal report: it frees what it holds
+// and asks for nothing.
 [[noreturn]] void EndForLackOfMemory() {
-    if (outOfMemoryLength > 0 && !host::StandardErrorWasClosed())
-        (void)!write(STDERR_FILENO, outOfMemoryLine, static_cast<std::size_t>(outOfMemoryLength));
-    _exit(host::kFatalErrorStatus);
-}
-
-// snprintf asks for no memory for these conversions.
-void PrepareOutOfMemoryReport(const std::bad_alloc& failure) {
-    outOfMemoryLength = std::snprintf(outOfMemoryLine, sizeof outOfMemoryLine, "%s: fatal error %d - %s: %s\n",
-                                      host::AppTitle(), host::kUnnumberedFailure, host::AppTitle(), failure.what());
-    if (outOfMemoryLength >= static_cast<int>(sizeof outOfMemoryLine)) outOfMemoryLength = 0;
-    std::set_terminate(EndForLackOfMemory);
+    if (!host::StandardErrorWasClosed()) (void)!write(STDERR_FILENO, kOutOfMemoryLine, sizeof kOutOfMemoryLine - 1);
+    host::End(host::kFatalErrorStatus);
 }
 
 }  // namespace
 
 void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    const std::bad_alloc failure;
-    PrepareOutOfMemoryReport(failure);
-    throw failure;
+    std::set_terminate(EndForLackOfMemory);
+    throw std::bad_alloc();
 }
 
 void* operator new(std::size_t size, const std::nothrow_t& /*unused*/) noexcept {

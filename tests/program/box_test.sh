@@ -84,6 +84,14 @@ if [[ -n "$box_id" ]]; then
         fail "SIGTERM during the box: the box is still there"
 fi
 
+# The box's own process ended from outside, as a window manager's "force
+# quit" does: the box is gone as if closed, and the program ends silently.
+show_box '^21 - physmem$' "$WORK/box"
+if [[ -n "$box_id" ]]; then kill -TERM "$(xdotool getwindowpid "$box_id")"; fi
+await_exit "its box's process was ended"
+expect_eq "box's process ended: status" "$box_status" 1
+expect_bytes "box's process ended: stderr" "$WORK/err" ""
+
 # Started with descriptors 0 to 2 closed, the program holds /dev/null there,
 # and so does the box's process, whose display connection is none of them.
 show_box '^21 - physmem$' "$WORK/box" sh -c 'exec "$0" <&- >&- 2>&-'
@@ -122,6 +130,8 @@ gtk_cannot_run=(
     "prlimit --as=67108864"
     "prlimit --stack=32768"
     "$refuse_call clone3 1 any"
+    # No process for the box at all.
+    "$refuse_call clone 11 any"
 )
 for limit in "${gtk_cannot_run[@]}"; do
     read -r -a prefix <<<"$limit"

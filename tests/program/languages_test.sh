@@ -96,6 +96,13 @@ if "${namespace[@]}" true 2>/dev/null; then
         "$WORK/overlay" "$ancestor"
     expect_eq "no /proc, the configured catalogs: stderr" "$err" \
         "21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
+    # A program with no catalogs beside it reads the configured folder too.
+    mkdir "$WORK/bin"
+    cp "$PHYSMEM" "$WORK/bin/physmem"
+    PHYSMEM=$WORK/bin/physmem run_in "$WORK/directory" "${locale_prefix[@]}" "${namespace[@]}" sh -c \
+        'mount -t overlay overlay -o lowerdir="$0:$1" "$1" && exec "$2"' "$WORK/overlay" "$ancestor"
+    expect_eq "no catalogs beside the program: stderr" "$err" \
+        "21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
     # The configured folder empty, if the machine has one: English words.
     # Whether the C library still finds its own catalog there depends on the
     # folder.

@@ -1,5 +1,5 @@
 // refuse_call CALL ERRNO FD PROGRAM [ARGS...]: runs PROGRAM in a seccomp
-// sandbox where every CALL (write or clone3) fails with ERRNO before the
+// sandbox where every CALL (write, clone or clone3) fails with ERRNO before the
 // kernel does any of its work, as a sandbox or a FUSE file system answers; FD
 // limits that to calls on that descriptor ("any" for all). Every other call is
 // allowed. Descriptors above 2 are closed first, so that the program's first
@@ -33,7 +33,8 @@ struct Call {
     const char* name;
     long number;
 };
-constexpr Call kCalls[] = {{"write", SYS_write}, {"clone3", SYS_clone3}};
+// fork() is clone to the kernel, a new thread clone3.
+constexpr Call kCalls[] = {{"write", SYS_write}, {"clone", SYS_clone}, {"clone3", SYS_clone3}};
 
 long CallNumber(const char* name) {
     for (const Call& call : kCalls)
@@ -42,7 +43,7 @@ long CallNumber(const char* name) {
 }
 
 int Usage() {
-    std::fputs("usage: refuse_call write|clone3 ERRNO FD|any PROGRAM [ARGS...]\n", stderr);
+    std::fputs("usage: refuse_call write|clone|clone3 ERRNO FD|any PROGRAM [ARGS...]\n", stderr);
     return 2;
 }
 
