@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ struct BoxCalls {
     decltype(&::getpid) process_id;
     decltype(&::getppid) parent_process_id;
     decltype(&::_exit) exit_now;
+    decltype(&::setrlimit) set_limit;
 };
 
 bool BindAll(BoxCalls& calls) {
@@ -50,7 +52,7 @@ bool BindAll(BoxCalls& calls) {
            Bind(kLoadedLibraries, "prctl", calls.process_control) &&
            Bind(kLoadedLibraries, "getpid", calls.process_id) &&
            Bind(kLoadedLibraries, "getppid", calls.parent_process_id) &&
-           Bind(kLoadedLibraries, "_exit", calls.exit_now);
+           Bind(kLoadedLibraries, "_exit", calls.exit_now) && Bind(kLoadedLibraries, "setrlimit", calls.set_limit);
 }
 
 bool Named(const BoxCalls& calls, const char* variable) {
@@ -82,10 +84,13 @@ bool Silence(const BoxCalls& calls) {
 }
 
 // The box's process: it goes when the program goes, so that a signal ending
-// the program takes the box along.
+// the program takes the box along. A fault of GTK's is reported by the line,
+// and leaves no core file in the user's folder.
 [[noreturn]] void RunBoxProcess(const BoxCalls& calls, pid_t program, const char* backends,
                                 const std::string& prompt, int style, const std::string& title, volatile bool& shown) {
     calls.process_control(PR_SET_PDEATHSIG, SIGKILL);
+    const rlimit noCore{0, 0};
+    calls.set_limit(RLIMIT_CORE, &noCore);
     if (calls.parent_process_id() != program || !Silence(calls)) calls.exit_now(kBoxNotShown);
     calls.exit_now(ShowGtkBox(backends, prompt, style, title, shown) ? kBoxDismissed : kBoxNotShown);
     __builtin_unreachable();  // _exit, called through a pointer that cannot say so

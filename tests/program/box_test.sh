@@ -133,14 +133,17 @@ gtk_cannot_run=(
     # No process for the box at all.
     "$refuse_call clone 11 any"
 )
+# Where the system keeps core files, GTK's faults leave none in the folder.
+with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
 for limit in "${gtk_cannot_run[@]}"; do
     read -r -a prefix <<<"$limit"
-    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 "${prefix[@]}"
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 sh -c "$with_cores" "${prefix[@]}"
     expect_eq "GTK cannot run, $limit: status" "$status" 1
     expect_bytes "GTK cannot run, $limit: stdout" "$WORK/out" ""
     expect_bytes "GTK cannot run, $limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 done
 [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "GTK cannot run: a box is left"
+[[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "GTK cannot run: a core file was left"
 
 # GTK not installed, with a display at hand: the line. /dev/null is bound over
 # the library in a mount namespace of its own, so that dlopen really fails.
