@@ -103,7 +103,8 @@ for kib in $(seq 128 8 320); do oom_limits+=("ulimit -d $kib"); done
 for limit in "${oom_limits[@]}"; do
     run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
     case $status in
-        127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ]] ||
+        127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ||
+            "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ]] ||
             fail "$limit: status 127, stderr [$err]" ;;
         1) expect_bytes "$limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n' ;;
         2) expect_bytes "$limit: stderr" "$WORK/err" $'physmem: fatal error -1 - physmem: std::bad_alloc\n'
