@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "host/bind_linux.h"
@@ -117,12 +118,10 @@ bool WaitForBox(const BoxCalls& calls, pid_t box, const volatile bool& shown) {
     return Seen(status, shown);
 }
 
-// False when no box was seen: no display named, or GTK could not show it.
-bool ShowBox(const std::string& prompt, int style, const std::string& title) {
-    BoxCalls calls{};
-    if (!BindAll(calls)) return false;
-    const char* backends = Backends(calls);
-    if (backends == nullptr) return false;
+// Shows the box in a process of its own and waits for that to end; false
+// when the box was not seen.
+bool ShowBoxApart(const BoxCalls& calls, const char* backends, const std::string& prompt, int style,
+                  const std::string& title) {
     // Shared with the box's process, which tells through it that the box is
     // on the screen.
     void* page = calls.map(nullptr, sizeof(bool), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -136,6 +135,14 @@ bool ShowBox(const std::string& prompt, int style, const std::string& title) {
     const bool seen = box > 0 && WaitForBox(calls, box, *shown);
     calls.unmap(page, sizeof(bool));
     return seen;
+}
+
+// False when no box was seen: no display named, or GTK could not show it.
+bool ShowBox(const std::string& prompt, int style, const std::string& title) {
+    BoxCalls calls{};
+    if (!BindAll(calls)) return false;
+    const char* backends = Backends(calls);
+    return backends != nullptr && ShowBoxApart(calls, backends, prompt, style, title);
 }
 
 void WriteBoxLine(const std::string& prompt, const std::string& title) {
