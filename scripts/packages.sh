@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
 # Installs the Debian packages a step needs, when any is missing.
 # Usage: source it, then: need_packages PACKAGE...
 as_root() {

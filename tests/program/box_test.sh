@@ -1,11 +1,13 @@
-# shellcheck shell=bash
+# shellcheck shell=bash source-path=SCRIPTDIR
 # The warning box on a real X server with a window manager: found by its
 # title, in the taskbar and focused, read, with its icon, dismissed with Return
 # as a person would, after which the program ends with status 1. Closed by
 # another client or cut off from the server, it ends the same way, silently,
 # and uses no freed memory. Where GTK cannot run, the line still comes. $2 is
 # where the picture of the box is kept; $3 the sandbox that refuses a call.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 refuse_call=$(realpath "$3")
@@ -159,6 +161,7 @@ fi
 
 # The same box for users of other languages: its text from the program's
 # catalog and the C library's, read in that language; the title unchanged.
+# shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 # locale | tesseract's language | phrases the box shows, separated by ";" (the
 # button's too, where GTK words it differently)

@@ -1,8 +1,9 @@
-# shellcheck shell=bash
+# shellcheck shell=bash source-path=SCRIPTDIR
 # A file that cannot be written: one line on standard error, where no display
 # is named, and status 1; where even that line cannot be delivered, or the
 # memory cannot be read, the fatal report and status 2.
 # $2 is the helper that refuses sysinfo, $3 the one that refuses a call.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 deny_sysinfo=$(realpath "$2")
 refuse_call=$(realpath "$3")

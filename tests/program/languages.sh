@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# The tests that source this file set what it reads (boxes) and read what
+# it sets.
+# shellcheck disable=SC2034,SC2154
 # Locales for the tests that run the program in another language, made with
 # localedef into $WORK/locales, so the machine's own locales are never needed
 # or changed. Source it after lib.sh.

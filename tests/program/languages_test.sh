@@ -1,11 +1,13 @@
-# shellcheck shell=bash
+# shellcheck shell=bash source-path=SCRIPTDIR
 # The terminal line in the user's language: the program's own words from its
 # catalogs, the system's reason from the C library's, the title unchanged, all
 # in the locale's character set. The catalogs are the build's, never a copy
 # the machine has installed, and where /proc is not mounted the configured
 # folder's. $2 is the helper that refuses sysinfo; $3 the configured catalog
 # folder.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 deny_sysinfo=$(realpath "$2")
 configured_catalogs=$3
@@ -25,8 +27,8 @@ declare -A prefixes=([directory]="" [full]="" [sandbox]="$deny_sysinfo")
 # (U+00A0) inside « » and before ":".
 nbsp=$'\u00a0'
 cases=(
-    "de_DE.UTF-8|directory||21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
-    "de_DE.UTF-8|full||28 - physmem: In „zof“ kann nicht geschrieben werden: Auf dem Gerät ist kein Speicherplatz mehr verfügbar"
+    'de_DE.UTF-8|directory||21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
+    'de_DE.UTF-8|full||28 - physmem: In „zof“ kann nicht geschrieben werden: Auf dem Gerät ist kein Speicherplatz mehr verfügbar'
     "de_DE.UTF-8|sandbox||physmem: schwerwiegender Fehler 1 - physmem: Die Größe des physischen Arbeitsspeichers kann nicht gelesen werden: Die Operation ist nicht erlaubt"
     "fr_FR.UTF-8|directory||21 - physmem$nbsp: Impossible d’ouvrir «${nbsp}zof$nbsp» en écriture$nbsp: est un dossier"
     "fr_FR.UTF-8|full||28 - physmem$nbsp: Impossible d’écrire dans «${nbsp}zof$nbsp»$nbsp: Aucun espace disponible sur le périphérique"
@@ -95,14 +97,14 @@ if "${namespace[@]}" true 2>/dev/null; then
         'mount -t overlay overlay -o lowerdir="$0:$1" "$1" && mount -t tmpfs none /proc && exec "$2"' \
         "$WORK/overlay" "$ancestor"
     expect_eq "no /proc, the configured catalogs: stderr" "$err" \
-        "21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
+        '21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
     # A program with no catalogs beside it reads the configured folder too.
     mkdir "$WORK/bin"
     cp "$PHYSMEM" "$WORK/bin/physmem"
     PHYSMEM=$WORK/bin/physmem run_in "$WORK/directory" "${locale_prefix[@]}" "${namespace[@]}" sh -c \
         'mount -t overlay overlay -o lowerdir="$0:$1" "$1" && exec "$2"' "$WORK/overlay" "$ancestor"
     expect_eq "no catalogs beside the program: stderr" "$err" \
-        "21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis"
+        '21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
     # The configured folder empty, if the machine has one: English words.
     # Whether the C library still finds its own catalog there depends on the
     # folder.

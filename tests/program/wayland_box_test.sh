@@ -1,11 +1,13 @@
-# shellcheck shell=bash
+# shellcheck shell=bash source-path=SCRIPTDIR
 # The warning box on a Wayland desktop: a native Wayland window wherever a
 # Wayland display is named, as GTK's own order has it, and an X11 one where the
 # named Wayland display is gone. The compositor is weston on its X11 backend,
 # in an Xvfb of its own; the box is found in weston's scene graph by its
 # title, read off weston's screenshot, and dismissed with Return typed into
 # weston's window. $2 is where the picture of the box is kept.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 for tool in weston weston-debug weston-screenshooter; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }

@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# The tests that source this file read what it sets (box_status, box_text)
+# and pass the arguments its functions take.
+# shellcheck disable=SC2034,SC2120
 # Starts a private Xvfb, with a small window manager on it so that windows get
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
