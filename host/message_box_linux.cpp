@@ -93,7 +93,14 @@ bool Silence(const BoxCalls& calls) {
     const rlimit noCore{0, 0};
     calls.set_limit(RLIMIT_CORE, &noCore);
     if (calls.parent_process_id() != program || !Silence(calls)) calls.exit_now(kBoxNotShown);
-    calls.exit_now(ShowGtkBox(backends, prompt, style, title, shown) ? kBoxDismissed : kBoxNotShown);
+    bool dismissed = false;
+    try {
+        dismissed = ShowGtkBox(backends, prompt, style, title, shown);
+    } catch (...) {
+        // Out of memory, say: whatever is raised here must not unwind into
+        // the program's own code, which runs on in the other process.
+    }
+    calls.exit_now(dismissed ? kBoxDismissed : kBoxNotShown);
     __builtin_unreachable();  // _exit, called through a pointer that cannot say so
 }
 

@@ -175,4 +175,36 @@ boxes=(
 )
 check_boxes '^21 - physmem$' "$2" "$WORK/box"
 
+# write_mo FILE MSGID MSGSTR: a catalog of that one text, as msgfmt lays it
+# out, with a UTF-8 header; MSGSTR is taken byte for byte.
+write_mo() {
+    local LC_ALL=C at=60 i
+    local -a ids=("" "$2") texts=($'Content-Type: text/plain; charset=UTF-8\n' "$3")
+    le32() {
+        local byte
+        for byte in 0 8 16 24; do printf '\\x%02x' $((($1 >> byte) & 255)); done
+    }
+    {
+        # Magic, revision, 2 texts, both tables' places, no hash table.
+        printf "$(le32 $((0x950412de)))$(le32 0)$(le32 2)$(le32 28)$(le32 44)$(le32 0)$(le32 60)"
+        for i in 0 1; do printf "$(le32 ${#ids[i]})$(le32 $at)"; at=$((at + ${#ids[i]} + 1)); done
+        for i in 0 1; do printf "$(le32 ${#texts[i]})$(le32 $at)"; at=$((at + ${#texts[i]} + 1)); done
+        printf '%s\0' "${ids[@]}" "${texts[@]}"
+    } >"$1"
+}
+
+# A hostile catalog of a program installed beside it: a byte that is no UTF-8
+# in a UTF-8 locale. The box still shows, that byte as U+FFFD.
+mkdir -p "$WORK/hostile/share/locale/de/LC_MESSAGES"
+cp "$PHYSMEM" "$WORK/hostile/physmem"
+write_mo "$WORK/hostile/share/locale/de/LC_MESSAGES/physmem.mo" 'Cannot open "%s" for output' $'Kaputt\xff %s'
+msgunfmt "$WORK/hostile/share/locale/de/LC_MESSAGES/physmem.mo" 2>/dev/null | grep -q '^msgstr "Kaputt' ||
+    fail "the hostile catalog is no catalog"
+make_locales de_DE.UTF-8
+in_locale de_DE.UTF-8
+PHYSMEM=$WORK/hostile/physmem dismiss_box '^21 - physmem$' "$WORK/hostile.png" "$WORK/box" "${locale_prefix[@]}"
+[[ "$box_text" == *Kaputt*'zof: Ist ein Verzeichnis'* ]] || fail "hostile catalog: box text: read [$box_text]"
+expect_eq "hostile catalog: status" "$box_status" 1
+expect_bytes "hostile catalog: stderr" "$WORK/err" ""
+
 finish
