@@ -4,13 +4,15 @@
 # as a person would, after which the program ends with status 1. Closed by
 # another client or cut off from the server, it ends the same way, silently,
 # and uses no freed memory. Where GTK cannot run, the line still comes. $2 is
-# where the picture of the box is kept; $3 the sandbox that refuses a call.
+# where the picture of the box is kept; $3 the sandbox that refuses a call,
+# $4 the one that refuses the memory query.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 refuse_call=$(realpath "$3")
+deny_sysinfo=$(realpath "$4")
 valgrind=(valgrind -q --log-file="$WORK/valgrind.log" --errors-for-leak-kinds=none --suppressions="$here/valgrind.supp")
 
 # The box can be found as a window without an owner is: in the taskbar, and
@@ -35,6 +37,18 @@ expect_warning_icon "the box" "$2"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""
+
+# The fatal report's box: titled with the program's name, the error icon (a
+# red disc), and status 2 once it is dismissed.
+mkdir -p "$WORK/sandbox"
+dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
+# The box wraps the long text: compared on one line.
+[[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
+    fail "fatal report: box text: read [$box_text]"
+red=$(convert "$WORK/fatal.png" -fx '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
+expect_eq "fatal report: status after the box" "$box_status" 2
+expect_bytes "fatal report: stderr" "$WORK/err" ""
 
 # Dismissed with Return under valgrind, the box leaves no use of freed memory
 # behind. The key is pressed once the box has the focus.
@@ -144,6 +158,11 @@ for limit in "${gtk_cannot_run[@]}"; do
     expect_bytes "GTK cannot run, $limit: stdout" "$WORK/out" ""
     expect_bytes "GTK cannot run, $limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 done
+# The fatal report's line, where its box cannot run.
+run_in "$WORK/sandbox" env DISPLAY="$DISPLAY" timeout 30 prlimit --nofile=5 "$deny_sysinfo"
+expect_eq "GTK cannot run, fatal report: status" "$status" 2
+expect_bytes "GTK cannot run, fatal report: stderr" "$WORK/err" \
+    $'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted\n'
 [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "GTK cannot run: a box is left"
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "GTK cannot run: a core file was left"
 
