@@ -93,9 +93,11 @@ else()
     set(mo ${PROJECT_BINARY_DIR}/share/locale/${language}/LC_MESSAGES/${PROJECT_NAME}.mo)
     compile_catalog(${PROJECT_SOURCE_DIR}/po/${language}.po ${mo})
     list(APPEND CATALOGS ${mo})
-    # The program looks in ../share/locale beside its bin/ folder.
-    install(FILES ${mo} DESTINATION share/locale/${language}/LC_MESSAGES)
+    # The program looks in ../share/locale beside its bin/ folder, and where
+    # it cannot see its own folder, in the configured one.
+    install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
   endforeach()
+  target_compile_definitions(host PRIVATE HOST_LOCALE_DIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
   add_custom_target(catalogs DEPENDS ${CATALOGS})
   add_dependencies(physmem catalogs)
 endif()

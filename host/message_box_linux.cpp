@@ -1,181 +1,171 @@
-#include <dlfcn.h>
 #include <fcntl.h>
-// gtk_message_dialog_set_image is deprecated, and still the way to show an icon.
-#define GDK_DISABLE_DEPRECATION_WARNINGS
-#include <gtk/gtk.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <new>
 #include <string>
 
 #include "host/bind_linux.h"
-#include "host/box_icon_linux.h"
+#include "host/gtk_box_linux.h"
 #include "host/message_box.h"
 #include "host/standard_error_linux.h"
 #include "host/system_error.h"
 #include "host/system_file.h"
 #include "host/translation.h"
 
-// GTK is loaded only when a box is shown, so a run that shows none never pays
-// for it. Its headers still type-check every call made through dlsym.
+// The box is shown by a process of its own. GTK can fail in ways no caller
+// can catch: its own abort when it finds no descriptor, memory or thread to
+// work with, a fault in a stack too small for it. Apart, such a failure only
+// ends the box's process, and the program, untouched, still writes the line.
 namespace host {
 namespace {
 
-struct Gtk {
-    decltype(&gdk_set_allowed_backends) set_allowed_backends;
-    decltype(&gtk_init_check) init_check;
-    // clang checks the format only where the pointer itself says it is one.
-    decltype(&gtk_message_dialog_new) message_dialog_new G_GNUC_PRINTF(5, 6);
-    decltype(&gtk_window_set_title) window_set_title;
-    decltype(&gtk_window_set_skip_taskbar_hint) window_set_skip_taskbar_hint;
-    decltype(&gtk_window_present) window_present;
-    decltype(&gtk_image_new_from_icon_name) image_new_from_icon_name;
-    decltype(&gtk_message_dialog_set_image) message_dialog_set_image;
-    decltype(&gtk_widget_show) widget_show;
-    decltype(&gtk_dialog_run) dialog_run;
-    decltype(&gtk_widget_destroy) widget_destroy;
-    decltype(&gtk_events_pending) events_pending;
-    decltype(&gtk_main_iteration) main_iteration;
-    decltype(&g_signal_connect_data) signal_connect_data;
-    decltype(&g_object_ref) object_ref;
-    decltype(&g_object_unref) object_unref;
-};
-
-bool BindAll(void* library, Gtk& gtk) {
-    return Bind(library, "gdk_set_allowed_backends", gtk.set_allowed_backends) &&
-           Bind(library, "gtk_init_check", gtk.init_check) &&
-           Bind(library, "gtk_message_dialog_new", gtk.message_dialog_new) &&
-           Bind(library, "gtk_window_set_title", gtk.window_set_title) &&
-           Bind(library, "gtk_window_set_skip_taskbar_hint", gtk.window_set_skip_taskbar_hint) &&
-           Bind(library, "gtk_window_present", gtk.window_present) &&
-           Bind(library, "gtk_image_new_from_icon_name", gtk.image_new_from_icon_name) &&
-           Bind(library, "gtk_message_dialog_set_image", gtk.message_dialog_set_image) &&
-           Bind(library, "gtk_widget_show", gtk.widget_show) &&
-           Bind(library, "gtk_dialog_run", gtk.dialog_run) &&
-           Bind(library, "gtk_widget_destroy", gtk.widget_destroy) &&
-           Bind(library, "gtk_events_pending", gtk.events_pending) &&
-           Bind(library, "gtk_main_iteration", gtk.main_iteration) &&
-           // GObject's calls, found through GTK's own dependencies.
-           Bind(library, "g_signal_connect_data", gtk.signal_connect_data) &&
-           Bind(library, "g_object_ref", gtk.object_ref) && Bind(library, "g_object_unref", gtk.object_unref);
-}
+// The box's process ends with one of these, or by GTK's own exit or a signal.
+constexpr int kBoxDismissed = 0;
+constexpr int kBoxNotShown = 3;
 
 // The C library's calls that only showing a box needs.
 struct BoxCalls {
     decltype(&::getenv) get_env;
-    decltype(&::dlopen) open_library;
     decltype(&::dup2) duplicate_to;
+    decltype(&::mmap) map;
+    decltype(&::munmap) unmap;
+    decltype(&::fork) fork;
+    decltype(&::waitpid) wait_for;
+    decltype(&::prctl) process_control;
+    decltype(&::getpid) process_id;
+    decltype(&::getppid) parent_process_id;
+    decltype(&::_exit) exit_now;
+    decltype(&::setrlimit) set_limit;
 };
 
 bool BindAll(BoxCalls& calls) {
-    return Bind(kLoadedLibraries, "getenv", calls.get_env) &&
-           Bind(kLoadedLibraries, "dlopen", calls.open_library) &&
-           Bind(kLoadedLibraries, "dup2", calls.duplicate_to);
+    return Bind(kLoadedLibraries, "getenv", calls.get_env) && Bind(kLoadedLibraries, "dup2", calls.duplicate_to) &&
+           Bind(kLoadedLibraries, "mmap", calls.map) && Bind(kLoadedLibraries, "munmap", calls.unmap) &&
+           Bind(kLoadedLibraries, "fork", calls.fork) && Bind(kLoadedLibraries, "waitpid", calls.wait_for) &&
+           Bind(kLoadedLibraries, "prctl", calls.process_control) &&
+           Bind(kLoadedLibraries, "getpid", calls.process_id) &&
+           Bind(kLoadedLibraries, "getppid", calls.parent_process_id) &&
+           Bind(kLoadedLibraries, "_exit", calls.exit_now) && Bind(kLoadedLibraries, "setrlimit", calls.set_limit);
 }
 
-// Only a named display is tried: without one GTK would try its other
-// backends, one of them an abstract socket any local user can listen on.
-bool DisplayNamed(const BoxCalls& calls) {
-    constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY"};
-    return std::ranges::any_of(kNames, [&calls](const char* name) {
-        const char* value = calls.get_env(name);
-        return value != nullptr && *value != '\0';
-    });
+bool Named(const BoxCalls& calls, const char* variable) {
+    const char* value = calls.get_env(variable);
+    return value != nullptr && *value != '\0';
 }
 
-// GTK, ready to show a window; false when the library or its display is
-// missing.
-bool LoadGtk(const BoxCalls& calls, Gtk& gtk) {
-    // Never closed: GTK cannot be unloaded safely once initialised.
-    void* library = calls.open_library("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr || !BindAll(library, gtk)) return false;
-    gtk.set_allowed_backends("x11,wayland");
-    return gtk.init_check(nullptr, nullptr) != FALSE;
+// The GDK backends to try, in GTK's own order (Wayland, then X11), among the
+// displays named; null when none is. An unnamed display is never tried: GDK
+// would fall back to a default socket that need not be the user's.
+const char* Backends(const BoxCalls& calls) {
+    const bool wayland = Named(calls, "WAYLAND_DISPLAY");
+    const bool x11 = Named(calls, "DISPLAY");
+    if (wayland && x11) return "wayland,x11";
+    if (wayland) return "wayland";
+    return x11 ? "x11" : nullptr;
 }
 
-// Standard error points at /dev/null for as long as this lives. Xlib, GDK and
-// GLib write to it on their own (authorisation, criticals, a lost display),
-// and the user must see our one line and nothing else.
-class QuietStandardError {
-public:
-    explicit QuietStandardError(const BoxCalls& calls)
-        : calls_(calls), saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)) {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) calls_.duplicate_to(null, STDERR_FILENO);
-        if (null >= 0) close(null);
+// Xlib, GDK and GLib write to standard output and error on their own
+// (authorisation, criticals, "Bail out!" before an abort); the user must see
+// the program's one line and nothing else. False where /dev/null cannot be
+// opened: GTK cannot be kept quiet, nor, most likely, run.
+bool Silence(const BoxCalls& calls) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return false;
+    const bool silenced = calls.duplicate_to(null, STDOUT_FILENO) >= 0 && calls.duplicate_to(null, STDERR_FILENO) >= 0;
+    close(null);
+    return silenced;
+}
+
+// The box's process: it goes when the program goes, so that a signal ending
+// the program takes the box along. A fault of GTK's is reported by the line,
+// and leaves no core file in the user's folder.
+[[noreturn]] void RunBoxProcess(const BoxCalls& calls, pid_t program, const char* backends,
+                                const std::string& prompt, int style, const std::string& title, volatile bool& shown) {
+    calls.process_control(PR_SET_PDEATHSIG, SIGKILL);
+    const rlimit noCore{0, 0};
+    calls.set_limit(RLIMIT_CORE, &noCore);
+    if (calls.parent_process_id() != program || !Silence(calls)) calls.exit_now(kBoxNotShown);
+    bool dismissed = false;
+    try {
+        dismissed = ShowGtkBox(backends, prompt, style, title, shown);
+    } catch (...) {
+        // Out of memory, say: whatever is raised here must not unwind into
+        // the program's own code, which runs on in the other process.
     }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        calls_.duplicate_to(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    const BoxCalls& calls_;
-    int saved_;
-};
-
-// GTK 3 message dialogs draw no icon of their own any more; the image is set
-// by hand, through the one (deprecated) call that still places it.
-void SetIcon(const Gtk& gtk, GtkWidget* box, const char* iconName) {
-    if (iconName == nullptr) return;
-    GtkWidget* image = gtk.image_new_from_icon_name(iconName, GTK_ICON_SIZE_DIALOG);
-    gtk.message_dialog_set_image(reinterpret_cast<GtkMessageDialog*>(box), image);
-    gtk.widget_show(image);
+    calls.exit_now(dismissed ? kBoxDismissed : kBoxNotShown);
+    __builtin_unreachable();  // _exit, called through a pointer that cannot say so
 }
 
-void MarkDestroyed(GtkWidget* /*box*/, gpointer destroyed) { *static_cast<bool*>(destroyed) = true; }
-
-// Runs the box until it is dismissed, closed or destroyed by another client.
-// The reference held keeps the dialog's memory until the end, and its
-// "destroy" tells whether it is still ours to destroy.
-void RunBox(const Gtk& gtk, GtkWidget* box) {
-    bool destroyed = false;
-    gtk.object_ref(box);
-    gtk.signal_connect_data(box, "destroy", G_CALLBACK(MarkDestroyed), &destroyed, nullptr,
-                            static_cast<GConnectFlags>(0));
-    // No parent window: like a message box with no owner it belongs in the
-    // taskbar, raised and focused, where a user who lost it can find it.
-    gtk.window_set_skip_taskbar_hint(reinterpret_cast<GtkWindow*>(box), FALSE);
-    gtk.window_present(reinterpret_cast<GtkWindow*>(box));
-    gtk.dialog_run(reinterpret_cast<GtkDialog*>(box));
-    if (!destroyed) gtk.widget_destroy(box);
-    gtk.object_unref(box);
-    while (gtk.events_pending() != FALSE) gtk.main_iteration();
+bool IsFault(int signal) {
+    constexpr int kFaults[] = {SIGABRT, SIGTRAP, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGSYS};
+    return std::ranges::find(kFaults, signal) != std::end(kFaults);
 }
 
-bool ShowGtkBox(const std::string& prompt, int style, const std::string& title) {
+// Whether the user has seen the box, from the way its process ended. After
+// it was shown, GDK's own exit (the display went away) and a signal from
+// outside close it as the user would; a fault or GTK's abort ends it, shown
+// or not, before the user could be sure to have read it.
+bool Seen(int status, bool shown) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == kBoxDismissed || (shown && WEXITSTATUS(status) != kBoxNotShown);
+    return shown && !IsFault(WTERMSIG(status));
+}
+
+bool WaitForBox(const BoxCalls& calls, pid_t box, const volatile bool& shown) {
+    int status = 0;
+    while (calls.wait_for(box, &status, 0) < 0)
+        if (errno != EINTR) return shown;
+    return Seen(status, shown);
+}
+
+// Shows the box in a process of its own and waits for that to end; false
+// when the box was not seen.
+bool ShowBoxApart(const BoxCalls& calls, const char* backends, const std::string& prompt, int style,
+                  const std::string& title) {
+    // Shared with the box's process, which tells through it that the box is
+    // on the screen.
+    void* page = calls.map(nullptr, sizeof(bool), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return false;
+    auto* shown = new (page) volatile bool(false);
+    // A parent that ignores SIGCHLD would leave the box's end unknown.
+    std::signal(SIGCHLD, SIG_DFL);
+    const pid_t program = calls.process_id();
+    const pid_t box = calls.fork();
+    if (box == 0) RunBoxProcess(calls, program, backends, prompt, style, title, *shown);
+    const bool seen = box > 0 && WaitForBox(calls, box, *shown);
+    calls.unmap(page, sizeof(bool));
+    return seen;
+}
+
+// False when no box was seen: no display named, or GTK could not show it.
+bool ShowBox(const std::string& prompt, int style, const std::string& title) {
     BoxCalls calls{};
-    if (!BindAll(calls) || !DisplayNamed(calls)) return false;
-    const QuietStandardError quiet(calls);
-    Gtk gtk{};
-    if (!LoadGtk(calls, gtk)) return false;
-    // The prompt goes in as an argument, never as the format: it quotes paths.
-    const BoxIcon icon = IconFor(style);
-    GtkWidget* box = gtk.message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon.type, GTK_BUTTONS_OK,
-                                            "%s", prompt.c_str());
-    SetIcon(gtk, box, icon.name);
-    // Plain casts: GTK's checked-cast macros would call into GObject directly.
-    gtk.window_set_title(reinterpret_cast<GtkWindow*>(box), title.c_str());
-    RunBox(gtk, box);
-    return true;
+    if (!BindAll(calls)) return false;
+    const char* backends = Backends(calls);
+    return backends != nullptr && ShowBoxApart(calls, backends, prompt, style, title);
 }
 
 void WriteBoxLine(const std::string& prompt, const std::string& title) {
+    // TRANSLATORS: the line that stands in for the box where none can be
+    // shown: its title, then its text.
+    const std::string line = Translated("%s: %s", {title, prompt}) + "\n";
     // A standard error that was closed at start holds /dev/null now: the
     // line would vanish without a failure.
-    const int error = StandardErrorWasClosed() ? EBADF
-                                               : system_file::WriteAll(STDERR_FILENO, title + ": " + prompt + "\n");
+    const int error = StandardErrorWasClosed() ? EBADF : system_file::WriteAll(STDERR_FILENO, line);
     if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 
 }  // namespace
 
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
-    if (!ShowGtkBox(prompt, style, title)) WriteBoxLine(prompt, title);
+    if (!ShowBox(prompt, style, title)) WriteBoxLine(prompt, title);
 }
 
 }  // namespace host

@@ -26,10 +26,12 @@ bool OnVisibleWindowStation() {
 // the caller passed; a GUI program has none unless one was passed.
 void WriteBoxLine(const std::string& prompt, const std::string& title) {
     const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+    // TRANSLATORS: the line that stands in for the box where none can be
+    // shown: its title, then its text.
+    const std::string line = Translated("%s: %s", {title, prompt}) + "\r\n";
     const int error = standardError == nullptr || standardError == INVALID_HANDLE_VALUE
                           ? ERROR_INVALID_HANDLE
-                          : system_file::WriteAll(reinterpret_cast<system_file::Handle>(standardError),
-                                                  title + ": " + prompt + "\r\n");
+                          : system_file::WriteAll(reinterpret_cast<system_file::Handle>(standardError), line);
     if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 

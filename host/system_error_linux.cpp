@@ -11,7 +11,9 @@ namespace host {
 // as well; a successful run never gets this far.
 void RaiseSystemError(int code, const std::string& what) {
     UseUserLanguage();
-    throw HostError(code, what + ": " + std::strerror(code), AppTitle());
+    // TRANSLATORS: what failed, then the system's reason for it, as in
+    // 'Cannot open "zof" for output: Is a directory'.
+    throw HostError(code, Translated("%s: %s", {what, std::strerror(code)}), AppTitle());
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include "host/host_error.h"
 #include "host/program.h"
 #include "host/system_error.h"
+#include "host/translation.h"
 #include "host/win_text.h"
 
 namespace host {
@@ -25,7 +26,9 @@ std::string SystemMessage(DWORD code) {
 }  // namespace
 
 void RaiseSystemError(int code, const std::string& what) {
-    throw HostError(code, what + ": " + SystemMessage(static_cast<DWORD>(code)), AppTitle());
+    // TRANSLATORS: what failed, then the system's reason for it, as in
+    // 'Cannot open "zof" for output: Is a directory'.
+    throw HostError(code, Translated("%s: %s", {what, SystemMessage(static_cast<DWORD>(code))}), AppTitle());
 }
 
 }  // namespace host

@@ -18,11 +18,17 @@ int Create(const std::string& path, Handle& handle) {
     return fd < 0 ? errno : 0;
 }
 
+// A signal arriving before any byte went is no failure of the write, and
+// the write is tried again. The program handles no signal, though, so a write
+// that keeps answering EINTR (a FUSE file system, a sandbox) has no signal
+// behind it: after this many tries it is the failure.
+constexpr int kInterruptedWriteTries = 10;
+
 int Write(Handle handle, const char* data, std::size_t size, std::size_t& written) {
     ssize_t n = 0;
-    // A signal arriving before any byte went is no failure of the write.
+    int tries = 0;
     do n = ::write(static_cast<int>(handle), data, size);
-    while (n < 0 && errno == EINTR);
+    while (n < 0 && errno == EINTR && ++tries < kInterruptedWriteTries);
     written = n < 0 ? 0 : static_cast<std::size_t>(n);
     return n < 0 ? errno : 0;
 }

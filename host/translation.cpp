@@ -3,16 +3,26 @@
 namespace host {
 
 std::string Translated(const char* text, std::initializer_list<std::string> arguments) {
-    const std::string translated = Translated(text);
+    const std::string format = CatalogText(text);
+    const auto* argument = arguments.begin();
     std::string result;
     std::size_t from = 0;
-    for (const std::string& argument : arguments) {
-        const std::size_t at = translated.find("%s", from);
-        if (at == std::string::npos) break;
-        result.append(translated, from, at - from).append(argument);
+    for (std::size_t at = format.find('%'); at != std::string::npos && at + 1 < format.size();
+         at = format.find('%', from)) {
+        result.append(format, from, at - from);
         from = at + 2;
+        const char directive = format[at + 1];
+        if (directive == '%') {
+            result += '%';
+        } else if (directive == 's' && argument != arguments.end()) {
+            result += *argument++;
+        } else {
+            // Kept as it is; the character after it is looked at afresh.
+            result += '%';
+            from = at + 1;
+        }
     }
-    return result.append(translated, from);
+    return result.append(format, from);
 }
 
 }  // namespace host

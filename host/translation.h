@@ -15,12 +15,15 @@ namespace host {
 // does anything.
 void UseUserLanguage();
 
-// `text` in the user's language; `text` itself where no catalog has it.
-std::string Translated(const char* text);
+// The catalog's text for `text` in the user's language, as the catalog holds
+// it; `text` itself where no catalog has it.
+std::string CatalogText(const char* text);
 
-// `text` translated, with each "%s" in it replaced by the next of
-// `arguments`, in order; a "%s" beyond the last argument stays as it is.
-// Nothing in an argument is ever read as a "%s".
-std::string Translated(const char* text, std::initializer_list<std::string> arguments);
+// `text` in the user's language, read as a printf format that knows only "%s"
+// and "%%", as the catalogs are checked: each "%s" is replaced by the next of
+// `arguments`, in order, and "%%" by a percent sign. A "%s" beyond the last
+// argument, and any other "%", stay as they are. Nothing in an argument is
+// ever read as a placeholder.
+std::string Translated(const char* text, std::initializer_list<std::string> arguments = {});
 
 }  // namespace host

@@ -10,7 +10,9 @@
 #include "host/translation.h"
 
 // gettext from the C library. The catalog directory is found beside the
-// program itself, so an install into any prefix and a build tree both work.
+// program itself, so an install into any prefix and a build tree both work;
+// where the program cannot see itself (no /proc), the one the build was
+// configured to install into.
 namespace host {
 namespace {
 
@@ -48,14 +50,15 @@ std::string ProgramDirectory(const LanguageCalls& calls) {
 }
 
 // Installed, the catalogs are in ../share/locale beside bin/; in the build
-// tree, in share/locale beside the program. Empty when neither is there: the
-// C library's own default directory is then the one left to look in.
+// tree, in share/locale beside the program. Neither there, or no program
+// folder to look in: the configured one. Never the C library's default
+// folder, where an installed package's catalogs would stand in for these.
 std::string CatalogDirectory(const LanguageCalls& calls) {
     const std::string directory = ProgramDirectory(calls);
-    if (directory.empty()) return {};
-    for (const char* relative : {"/../share/locale", "/share/locale"})
-        if (IsDirectory(calls, directory + relative)) return directory + relative;
-    return {};
+    if (!directory.empty())
+        for (const char* relative : {"/../share/locale", "/share/locale"})
+            if (IsDirectory(calls, directory + relative)) return directory + relative;
+    return HOST_LOCALE_DIR;
 }
 
 }  // namespace
@@ -68,12 +71,11 @@ void UseUserLanguage() {
     LanguageCalls calls{};
     if (!BindAll(calls)) return;
     calls.set_locale(LC_ALL, "");
-    if (const std::string directory = CatalogDirectory(calls); !directory.empty())
-        calls.bind_text_domain(HOST_TEXT_DOMAIN, directory.c_str());
+    calls.bind_text_domain(HOST_TEXT_DOMAIN, CatalogDirectory(calls).c_str());
     calls.text_domain(HOST_TEXT_DOMAIN);
 }
 
-std::string Translated(const char* text) {
+std::string CatalogText(const char* text) {
     UseUserLanguage();
     return gettext(text);
 }

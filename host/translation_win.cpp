@@ -41,7 +41,7 @@ std::wstring InLanguage(UINT id, LANGID language) {
 // Windows needs no set-up: FormatMessageW already speaks the user's language.
 void UseUserLanguage() {}
 
-std::string Translated(const char* text) { return TranslatedInto(text, GetUserDefaultUILanguage()); }
+std::string CatalogText(const char* text) { return TranslatedInto(text, GetUserDefaultUILanguage()); }
 
 std::string TranslatedInto(const char* text, unsigned short language) {
     const std::wstring key = Widened(text);

@@ -35,7 +35,7 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme google
 # shellcheck disable=SC2034
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
-               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
+               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)

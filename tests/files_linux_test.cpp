@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "host/system_file.h"
 #include "tests/files_fixture.h"
@@ -105,6 +109,77 @@ TEST(SystemFile, FailuresOfTheRealCallsComeBackAsTheirErrno) {
     std::signal(SIGPIPE, oldPipeAction);
     EXPECT_EQ(host::system_file::Close(pipeEnds[1]), 0);
     EXPECT_EQ(host::system_file::Close(fullDevice), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe with no room left, so that a write on it blocks until a signal
+// interrupts it or a reader makes room; SIGALRM, caught without SA_RESTART,
+// every millisecond, so that each blocked write ends in EINTR.
+class InterruptedWrite : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(pipe(ends_), 0);
+        fcntl(ends_[1], F_SETFL, O_NONBLOCK);
+        const std::string chunk(4096, 'x');
+        while (write(ends_[1], chunk.data(), chunk.size()) > 0) {
+        }
+        fcntl(ends_[1], F_SETFL, 0);
+        struct sigaction action {};
+        action.sa_handler = [](int) { interruptions.fetch_add(1); };
+        sigaction(SIGALRM, &action, &oldAction_);
+        interruptions = 0;
+        SetTimer(1000);
+    }
+    void TearDown() override {
+        SetTimer(0);
+        sigaction(SIGALRM, &oldAction_, nullptr);
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    static void SetTimer(long microseconds) {
+        const itimerval timer{{0, microseconds}, {0, microseconds}};
+        setitimer(ITIMER_REAL, &timer, nullptr);
+    }
+    void Drain() const {
+        char buffer[4096];
+        fcntl(ends_[0], F_SETFL, O_NONBLOCK);
+        while (read(ends_[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+
+    static inline std::atomic<int> interruptions = 0;
+    int ends_[2] = {-1, -1};
+    struct sigaction oldAction_ {};
+};
+
+// The program handles no signal, so a write that keeps answering EINTR has
+// none behind it: it is tried a few times, then reported.
+TEST_F(InterruptedWrite, EveryTryInterruptedIsTheFailureEintr) {
+    std::size_t written = 99;
+    EXPECT_EQ(host::system_file::Write(ends_[1], "x", 1, written), EINTR);
+    EXPECT_EQ(written, 0u);
+    EXPECT_GE(interruptions.load(), 2) << "the write was not tried again";
+}
+
+// Interruptions that pass are no failure: the write is tried again and
+// takes its bytes once there is room.
+TEST_F(InterruptedWrite, AWriteInterruptedTwiceThenGoesThrough) {
+    std::thread reader([this] {
+        sigset_t alarm;
+        sigemptyset(&alarm);
+        sigaddset(&alarm, SIGALRM);
+        pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+        while (interruptions.load() < 2) std::this_thread::yield();
+        SetTimer(0);
+        Drain();
+    });
+    std::size_t written = 0;
+    EXPECT_EQ(host::system_file::Write(ends_[1], "x", 1, written), 0);
+    EXPECT_EQ(written, 1u);
+    reader.join();
 }
 
 }  // namespace

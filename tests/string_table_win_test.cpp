@@ -29,8 +29,8 @@ TEST(StringTable, EveryLanguageAndEachOfItsRegionsGetsItsOwnTexts) {
         {"de_DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), kCannotWrite, "In „%s“ kann nicht geschrieben werden"},
         {"es_ES", MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN), kCannotClose, "No se puede cerrar «%s»"},
         {"es_MX", MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MEXICAN), kCannotWrite, "No se puede escribir en «%s»"},
-        {"fr_FR", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), kCannotClose, "Impossible de fermer « %s »"},
-        {"fr_CA", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH_CANADIAN), kCannotWrite, "Impossible d’écrire dans « %s »"},
+        {"fr_FR", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), kCannotClose, "Impossible de fermer «\u00a0%s\u00a0»"},
+        {"fr_CA", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH_CANADIAN), kCannotWrite, "Impossible d’écrire dans «\u00a0%s\u00a0»"},
         {"ja_JP", MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), kCannotClose, "「%s」を閉じられません"},
         {"ja_JP", MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), kCannotWrite, "「%s」に書き込めません"},
         // English is the keys themselves, in every region.

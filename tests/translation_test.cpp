@@ -27,6 +27,15 @@ TEST(TranslationTest, ArgumentsFillThePlaceholdersInOrder) {
         {"%s and %s", {"one"}, "one and %s"},
         {"no placeholder", {"unused"}, "no placeholder"},
         {"fatal error %s - %s: %s", {"-5", "physmem", "a: b"}, "fatal error -5 - physmem: a: b"},
+        // As in printf, and as msgfmt --check reads a catalog: "%%" is a
+        // percent sign and takes no argument; "%%s" is "%" and then "s".
+        {"%s is 100%% full", {"zof"}, "zof is 100% full"},
+        {"%%s and %s", {"one"}, "%s and one"},
+        {"%%%s", {"one"}, "%one"},
+        {"50%%", {}, "50%"},
+        // Any other "%" is text, the last character included.
+        {"%d%s%", {"one"}, "%done%"},
+        {"%", {"one"}, "%"},
     };
     for (const Case& c : cases) EXPECT_EQ(host::Translated(c.text, c.arguments), c.expected) << c.text;
 }

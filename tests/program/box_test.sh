@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The warning box on a real X server with a window manager: found by its
-# title, in the taskbar and focused, read, dismissed with Return as a person
-# would, after which the program ends with status 1. Closed by another client
-# or cut off from the server, it ends the same way, silently, and uses no freed
-# memory. $2 is where the picture of the box is kept.
+# title, in the taskbar and focused, read, with its icon, dismissed with Return
+# as a person would, after which the program ends with status 1. Closed by
+# another client or cut off from the server, it ends the same way, silently,
+# and uses no freed memory. Where GTK cannot run, the line still comes. $2 is
+# where the picture of the box is kept; $3 the sandbox that refuses a call,
+# $4 the one that refuses the memory query.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 here=$(cd "$(dirname "$0")" && pwd)
+refuse_call=$(realpath "$3")
+deny_sysinfo=$(realpath "$4")
+valgrind=(valgrind -q --log-file="$WORK/valgrind.log" --errors-for-leak-kinds=none --suppressions="$here/valgrind.supp")
 
 # The box can be found as a window without an owner is: in the taskbar, and
 # given the focus.
@@ -28,18 +33,41 @@ mkdir -p "$WORK/box/zof"
 box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
 [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
 [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
+expect_warning_icon "the box" "$2"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""
+
+# The fatal report's box: titled with the program's name, the error icon (a
+# red disc), and status 2 once it is dismissed.
+mkdir -p "$WORK/sandbox"
+dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
+# The box wraps the long text: compared on one line.
+[[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
+    fail "fatal report: box text: read [$box_text]"
+red=$(convert "$WORK/fatal.png" -fx '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
+expect_eq "fatal report: status after the box" "$box_status" 2
+expect_bytes "fatal report: stderr" "$WORK/err" ""
+
+# Dismissed with Return under valgrind, the box leaves no use of freed memory
+# behind. The key is pressed once the box has the focus.
+BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
+if [[ -n "$box_id" ]]; then
+    check_findable
+    xdotool windowfocus --sync "$box_id" key Return
+fi
+await_exit "Return under valgrind"
+expect_eq "Return under valgrind: status" "$box_status" 1
+expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
+expect_bytes "Return under valgrind: valgrind's findings" "$WORK/valgrind.log" ""
 
 # Another client destroys the box, under valgrind: the program ends by itself,
 # silently, without touching the dialog's freed memory; with the window
 # manager, and on a bare server where nothing stands between the two.
 start_xvfb
 for display in "$DISPLAY" "$xvfb_display"; do
-    DISPLAY=$display BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" \
-        valgrind -q --log-file="$WORK/valgrind.log" --errors-for-leak-kinds=none \
-        --suppressions="$here/valgrind.supp"
+    DISPLAY=$display BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
     if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
     await_exit "its box was destroyed"
     expect_eq "box destroyed on $display: status" "$box_status" 1
@@ -54,13 +82,44 @@ await_exit "its connection was cut"
 expect_eq "connection cut: status" "$box_status" 1
 expect_bytes "connection cut: stderr" "$WORK/err" ""
 
+# A signal that ends the program while its box is up ends it as it would any
+# program, and takes the box along.
+show_box '^21 - physmem$' "$WORK/box"
+if [[ -n "$box_id" ]]; then
+    box_process=$(xdotool getwindowpid "$box_id")
+    kill -TERM "$box_pid"
+    await_exit "SIGTERM"
+    expect_eq "SIGTERM during the box: status" "$box_status" 143
+    expect_bytes "SIGTERM during the box: stderr" "$WORK/err" ""
+    for _ in $(seq 100); do
+        kill -0 "$box_process" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$box_process" 2>/dev/null || fail "SIGTERM during the box: the box's process $box_process lives on"
+    [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] ||
+        fail "SIGTERM during the box: the box is still there"
+fi
+
+# The box's own process ended from outside, as a window manager's "force
+# quit" does: the box is gone as if closed, and the program ends silently.
+show_box '^21 - physmem$' "$WORK/box"
+if [[ -n "$box_id" ]]; then kill -TERM "$(xdotool getwindowpid "$box_id")"; fi
+await_exit "its box's process was ended"
+expect_eq "box's process ended: status" "$box_status" 1
+expect_bytes "box's process ended: stderr" "$WORK/err" ""
+
 # Started with descriptors 0 to 2 closed, the program holds /dev/null there,
-# and the display connection is none of them.
+# and so does the box's process, whose display connection is none of them.
 show_box '^21 - physmem$' "$WORK/box" sh -c 'exec "$0" <&- >&- 2>&-'
-for fd in 0 1 2; do
-    expect_eq "closed at start: descriptor $fd" "$(readlink "/proc/$box_pid/fd/$fd")" /dev/null
-done
-if [[ -n "$box_id" ]]; then xdotool windowfocus --sync "$box_id" key Return; fi
+if [[ -n "$box_id" ]]; then
+    box_process=$(xdotool getwindowpid "$box_id")
+    for pid in "$box_pid" "$box_process"; do
+        for fd in 0 1 2; do
+            expect_eq "closed at start: descriptor $fd of $pid" "$(readlink "/proc/$pid/fd/$fd")" /dev/null
+        done
+    done
+    xdotool windowfocus --sync "$box_id" key Return
+fi
 await_exit Return
 expect_eq "closed at start: status" "$box_status" 1
 
@@ -75,6 +134,37 @@ start_xvfb -auth "$cookie_file"
 run_in "$WORK/box" env DISPLAY="$xvfb_display" XAUTHORITY=/dev/null
 expect_eq "no cookie: status" "$status" 1
 expect_bytes "no cookie: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+
+# GTK cannot run with the display named: too few descriptors, too little
+# address space or stack, no threads. The user still gets the line, and
+# nothing of GTK's own (its "Bail out!" went to standard output).
+gtk_cannot_run=(
+    "prlimit --nofile=5"
+    "prlimit --nofile=6"
+    "prlimit --as=37748736"
+    "prlimit --as=50331648"
+    "prlimit --as=67108864"
+    "prlimit --stack=32768"
+    "$refuse_call clone3 1 any"
+    # No process for the box at all.
+    "$refuse_call clone 11 any"
+)
+# Where the system keeps core files, GTK's faults leave none in the folder.
+with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
+for limit in "${gtk_cannot_run[@]}"; do
+    read -r -a prefix <<<"$limit"
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 sh -c "$with_cores" "${prefix[@]}"
+    expect_eq "GTK cannot run, $limit: status" "$status" 1
+    expect_bytes "GTK cannot run, $limit: stdout" "$WORK/out" ""
+    expect_bytes "GTK cannot run, $limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+done
+# The fatal report's line, where its box cannot run.
+run_in "$WORK/sandbox" env DISPLAY="$DISPLAY" timeout 30 prlimit --nofile=5 "$deny_sysinfo"
+expect_eq "GTK cannot run, fatal report: status" "$status" 2
+expect_bytes "GTK cannot run, fatal report: stderr" "$WORK/err" \
+    $'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted\n'
+[[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "GTK cannot run: a box is left"
+[[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "GTK cannot run: a core file was left"
 
 # GTK not installed, with a display at hand: the line. /dev/null is bound over
 # the library in a mount namespace of its own, so that dlopen really fails.
@@ -94,10 +184,46 @@ fi
 source "$(dirname "$0")/languages.sh"
 # locale | tesseract's language | phrases the box shows, separated by ";" (the
 # button's too, where GTK words it differently)
+# Locales of other character sets than UTF-8 get the same box: GTK draws
+# UTF-8 only, and the text is converted for it.
 boxes=(
     "de_DE.UTF-8|deu|kann nicht zum Schreiben geöffnet werden;Ist ein Verzeichnis"
     "ja_JP.UTF-8|jpn|を書き込み用に開けません;ディレクトリです;OK(O)"
+    "de_DE.ISO-8859-1|deu|kann nicht zum Schreiben geöffnet werden;Ist ein Verzeichnis"
+    "ja_JP.EUC-JP|jpn|を書き込み用に開けません;ディレクトリです;OK(O)"
 )
 check_boxes '^21 - physmem$' "$2" "$WORK/box"
+
+# write_mo FILE MSGID MSGSTR: a catalog of that one text, as msgfmt lays it
+# out, with a UTF-8 header; MSGSTR is taken byte for byte.
+write_mo() {
+    local LC_ALL=C at=60 i
+    local -a ids=("" "$2") texts=($'Content-Type: text/plain; charset=UTF-8\n' "$3")
+    le32() {
+        local byte
+        for byte in 0 8 16 24; do printf '\\x%02x' $((($1 >> byte) & 255)); done
+    }
+    {
+        # Magic, revision, 2 texts, both tables' places, no hash table.
+        printf "$(le32 $((0x950412de)))$(le32 0)$(le32 2)$(le32 28)$(le32 44)$(le32 0)$(le32 60)"
+        for i in 0 1; do printf "$(le32 ${#ids[i]})$(le32 $at)"; at=$((at + ${#ids[i]} + 1)); done
+        for i in 0 1; do printf "$(le32 ${#texts[i]})$(le32 $at)"; at=$((at + ${#texts[i]} + 1)); done
+        printf '%s\0' "${ids[@]}" "${texts[@]}"
+    } >"$1"
+}
+
+# A hostile catalog of a program installed beside it: a byte that is no UTF-8
+# in a UTF-8 locale. The box still shows, that byte as U+FFFD.
+mkdir -p "$WORK/hostile/share/locale/de/LC_MESSAGES"
+cp "$PHYSMEM" "$WORK/hostile/physmem"
+write_mo "$WORK/hostile/share/locale/de/LC_MESSAGES/physmem.mo" 'Cannot open "%s" for output' $'Kaputt\xff %s'
+msgunfmt "$WORK/hostile/share/locale/de/LC_MESSAGES/physmem.mo" 2>/dev/null | grep -q '^msgstr "Kaputt' ||
+    fail "the hostile catalog is no catalog"
+make_locales de_DE.UTF-8
+in_locale de_DE.UTF-8
+PHYSMEM=$WORK/hostile/physmem dismiss_box '^21 - physmem$' "$WORK/hostile.png" "$WORK/box" "${locale_prefix[@]}"
+[[ "$box_text" == *Kaputt*'zof: Ist ein Verzeichnis'* ]] || fail "hostile catalog: box text: read [$box_text]"
+expect_eq "hostile catalog: status" "$box_status" 1
+expect_bytes "hostile catalog: stderr" "$WORK/err" ""
 
 finish

@@ -2,10 +2,11 @@
 # A file that cannot be written: one line on standard error, where no display
 # is named, and status 1; where even that line cannot be delivered, or the
 # memory cannot be read, the fatal report and status 2.
-# $2 is the helper that refuses sysinfo.
+# $2 is the helper that refuses sysinfo, $3 the one that refuses a call.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 deny_sysinfo=$(realpath "$2")
+refuse_call=$(realpath "$3")
 
 # As root every directory is writable; drop to an ordinary user for that case.
 as_user=()
@@ -32,6 +33,11 @@ check_failure "a display that cannot be opened" "$WORK/directory" 1 \
     '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999
 check_failure "a Wayland display that cannot be opened" "$WORK/directory" 1 \
     '21 - physmem: Cannot open "zof" for output: Is a directory' env WAYLAND_DISPLAY=wayland-none
+# Displays named empty are no displays: the line, and no GUI library loaded.
+check_failure "displays named empty" "$WORK/directory" 1 \
+    '21 - physmem: Cannot open "zof" for output: Is a directory' \
+    env DISPLAY= WAYLAND_DISPLAY= LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/empty"
+expect_no_gui_library "displays named empty" "$WORK"/empty.*
 
 # With a single descriptor to spare, the box finds none for itself: no quiet
 # standard error, no GTK; the line still comes, where standard error was.
@@ -78,6 +84,38 @@ check_failure "a FIFO whose reader has gone" "$WORK/fifo" 1 \
     '32 - physmem: Cannot write to "zof": Broken pipe' \
     strace -qq -o /dev/null -e trace=write -e inject=write:delay_enter=2000000:when=1
 wait "$reader" || fail "a FIFO whose reader has gone: the reader got no writer"
+
+# A write that answers EINTR every time, with no signal behind it (a FUSE
+# file system or a sandbox does that; the program handles no signal): a few
+# tries, then the failure is reported, errno 4.
+mkdir "$WORK/interrupted"
+check_failure "a write that keeps answering EINTR" "$WORK/interrupted" 1 \
+    '4 - physmem: Cannot write to "zof": Interrupted system call' timeout 20 "$refuse_call" write 4 3
+
+# Out of memory: a data limit just above what the loader needs leaves the C++
+# runtime no room for an exception, and ulimit -v leaves little more. The
+# program still reports: the warning where it has the memory to, the fatal
+# report of std::bad_alloc where it has not, never an abort. Limits so low
+# that the loader itself stops are no run of the program.
+oom_fatal=0
+mkdir "$WORK/oom" "$WORK/oom/zof"
+oom_limits=("ulimit -v 2560")
+for kib in $(seq 128 8 320); do oom_limits+=("ulimit -d $kib"); done
+for limit in "${oom_limits[@]}"; do
+    run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
+    case $status in
+        127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ||
+            "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ]] ||
+            fail "$limit: status 127, stderr [$err]" ;;
+        1) expect_bytes "$limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n' ;;
+        2) expect_bytes "$limit: stderr" "$WORK/err" $'physmem: fatal error -1 - physmem: std::bad_alloc\n'
+           oom_fatal=$((oom_fatal + 1)) ;;
+        *) fail "$limit: status $status, stderr [$err]" ;;
+    esac
+    expect_bytes "$limit: stdout" "$WORK/out" ""
+done
+((oom_fatal > 0)) || fail "out of memory: no limit left the program without the memory to throw"
+[[ -z "$(find "$WORK/oom" -name 'core*')" ]] || fail "out of memory: a core file was left"
 
 # A sandbox that refuses sysinfo: no figure is made up, the fatal report.
 mkdir "$WORK/sandbox"

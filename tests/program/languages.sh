@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# The tests that source this file set what it reads (boxes) and read what
+# it sets.
+# shellcheck disable=SC2034,SC2154
 # Locales for the tests that run the program in another language, made with
 # localedef into $WORK/locales, so the machine's own locales are never needed
 # or changed. Source it after lib.sh.
@@ -40,7 +43,7 @@ check_boxes() {
         IFS='|' read -r name language phrases <<<"$box"
         make_locales "$name"
         in_locale "$name"
-        picture=${pictures%.png}-${name%%.*}.png
+        picture=${pictures%.png}-$name.png
         dismiss_box "$title" "$picture" "$dir" "${locale_prefix[@]}" "$@"
         [[ -z "$box_status" ]] || expect_eq "$name: status after the box" "$box_status" 1
         # tesseract spaces Japanese characters apart, and boxes wrap long

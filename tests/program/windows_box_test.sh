@@ -98,12 +98,14 @@ expect_eq "read-only zof: unchanged" "$(cat "$WORK/readonly/zof")" "an older con
 # altogether English), the reasons from the system's own texts.
 # locale | the warning | the fatal report
 # The rows quote as each language quotes.
+# French has a no-break space (U+00A0) inside « » and before ":".
+nbsp=$'\u00a0'
 # shellcheck disable=SC1111,SC1112
 languages=(
     'de_DE.UTF-8|„zof“ kann nicht zum Schreiben geöffnet werden: Zugriff verweigert.|schwerwiegender Fehler 1400 - physmem: Die Meldung kann nicht angezeigt werden: Ungültiges Fenster-Handle.'
     'de_AT.UTF-8|„zof“ kann nicht zum Schreiben geöffnet werden: Zugriff verweigert.|schwerwiegender Fehler 1400 - physmem: Die Meldung kann nicht angezeigt werden: Ungültiges Fenster-Handle.'
     'es_ES.UTF-8|No se puede abrir «zof» para escritura: Acceso denegado.|error fatal 1400 - physmem: No se puede mostrar un mensaje: Descriptor de ventana inválido.'
-    'fr_FR.UTF-8|Impossible d’ouvrir « zof » en écriture: Accès refusé.|erreur fatale 1400 - physmem : Impossible d’afficher un message: Descripteur de fenêtre invalide.'
+    "fr_FR.UTF-8|Impossible d’ouvrir «${nbsp}zof$nbsp» en écriture$nbsp: Accès refusé.|erreur fatale 1400 - physmem$nbsp: Impossible d’afficher un message$nbsp: Descripteur de fenêtre invalide."
     'ja_JP.UTF-8|「zof」を書き込み用に開けません: アクセスが拒否されました。|致命的なエラー 1400 - physmem: メッセージを表示できません: ウィンドウ ハンドルが正しくありません。'
     'pt_BR.UTF-8|Cannot open "zof" for output: Acesso negado.|fatal error 1400 - physmem: Cannot show a message: Manipulador de janela inválido.'
 )

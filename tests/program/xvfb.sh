@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# The tests that source this file read what it sets (box_status, box_text)
+# and pass the arguments its functions take.
+# shellcheck disable=SC2034,SC2120
 # Starts a private Xvfb, with a small window manager on it so that windows get
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
@@ -36,6 +39,15 @@ start_xvfb
 export DISPLAY=$xvfb_display
 
 # The window manager, with its settings and caches kept in the test's folder.
+# It focuses no new window by itself: a window has the focus because it asked
+# for it.
+mkdir -p "$WORK/wm/openbox"
+cat >"$WORK/wm/openbox/rc.xml" <<'EOF_RC'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>no</focusNew></focus>
+</openbox_config>
+EOF_RC
 XDG_CONFIG_HOME=$WORK/wm XDG_CACHE_HOME=$WORK/wm openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 started_pids+=($!)
 for _ in $(seq 100); do
@@ -120,4 +132,12 @@ dismiss_box() {
         xdotool windowfocus --sync "$box_id" key Return
     fi
     await_exit Return
+}
+
+# expect_warning_icon WHAT PNG: the picture of a box shows the warning icon,
+# the orange triangle; nothing else in a box is orange.
+expect_warning_icon() {
+    local orange
+    orange=$(convert "$2" -fx '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+    ((orange > 200)) || fail "$1: no warning icon in the box ($orange orange pixels)"
 }

@@ -1,0 +1,123 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# The warning box on a Wayland desktop: a native Wayland window wherever a
+# Wayland display is named, as GTK's own order has it, and an X11 one where the
+# named Wayland display is gone. The compositor is weston on its X11 backend,
+# in an Xvfb of its own; the box is found in weston's scene graph by its
+# title, read off weston's screenshot, and dismissed with Return typed into
+# weston's window. $2 is where the picture of the box is kept.
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+for tool in weston weston-debug weston-screenshooter; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+# weston, with its socket in a private runtime folder, and nothing of the
+# machine's configuration; --debug lets the test's clients read its scene
+# graph and take screenshots.
+runtime=$WORK/runtime
+mkdir -m 700 "$runtime"
+start_xvfb
+weston_x=$xvfb_display
+DISPLAY=$weston_x XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --socket=physmem-test \
+    --idle-time=0 --no-config --debug >"$WORK/weston.log" 2>&1 &
+started_pids+=($!)
+for _ in $(seq 100); do
+    [[ -S "$runtime/physmem-test" ]] && weston_window=$(DISPLAY=$weston_x xdotool search --class '^Weston Compositor$' 2>/dev/null) &&
+        [[ -n "$weston_window" ]] && break
+    sleep 0.1
+done
+[[ -S "$runtime/physmem-test" && -n "${weston_window:-}" ]] ||
+    { cat "$WORK/weston.log" >&2; echo "FAIL: weston did not start" >&2; exit 1; }
+weston_env=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=physmem-test)
+
+# wayland_windows TITLE: "left top right bottom" of each top-level window of
+# weston's scene graph with that title, one a line: its opaque part, the
+# window without the shadow GTK draws around it.
+wayland_windows() {
+    env "${weston_env[@]}" weston-debug scene-graph 2>/dev/null |
+        awk -v title="top-level window '$1' of" '
+            index($0, title) { found = 1; next }
+            found && /opaque:/ { gsub(/[][(),:]/, ""); print $2, $3, $5, $6; found = 0 }'
+}
+
+# show_wayland_box DIR [PREFIX...]: starts the program in DIR behind PREFIX
+# and waits up to 20 s for its box on weston. Sets box_pid, and wayland_box to
+# the box's place on weston's screen, empty when no box came.
+show_wayland_box() {
+    local dir=$1 boxes=""
+    shift
+    (cd "$dir" && exec "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
+    box_pid=$!
+    for _ in $(seq 200); do
+        boxes=$(wayland_windows '21 - physmem')
+        [[ -n "$boxes" ]] && break
+        sleep 0.1
+    done
+    expect_eq "boxes on weston" "$(grep -c . <<<"$boxes")" 1
+    wayland_box=$(head -n1 <<<"$boxes")
+}
+
+# read_wayland_box PNG: keeps weston's picture of the box in PNG, and prints
+# the box's text as read off it. weston fades a new window in: the picture is
+# the first that two screenshots in a row agree on.
+read_wayland_box() {
+    local left top right bottom shots=$WORK/shots
+    read -r left top right bottom <<<"$wayland_box"
+    rm -f "$1"
+    for _ in $(seq 50); do
+        rm -rf "$shots" && mkdir "$shots"
+        (cd "$shots" && env "${weston_env[@]}" weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
+        convert "$shots"/*.png -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$WORK/shot.png"
+        [[ -f "$1" ]] && cmp -s "$WORK/shot.png" "$1" && break
+        mv "$WORK/shot.png" "$1"
+        sleep 0.1
+    done
+    convert "$1" -resize 200% "$WORK/ocr.png"
+    tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
+}
+
+# Return, typed on the X server weston reads its keyboard from.
+press_return_on_weston() {
+    DISPLAY=$weston_x xdotool windowfocus "$weston_window" key Return 2>/dev/null
+}
+
+# check_wayland_box CASE PICTURE [PREFIX...]: the box of a directory named
+# zof shows on weston, with its text and icon, and Return ends the program
+# with status 1, silently.
+check_wayland_box() {
+    local case=$1 picture=$2 text
+    shift 2
+    show_wayland_box "$WORK/box" "$@"
+    if [[ -n "$wayland_box" ]]; then
+        [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] ||
+            fail "$case: the box is an X11 window too"
+        text=$(read_wayland_box "$picture")
+        [[ "$text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "$case: box text: read [$text]"
+        [[ "$text" == *OK* ]] || fail "$case: no OK button read in [$text]"
+        expect_warning_icon "$case" "$picture"
+        kill -0 "$box_pid" 2>/dev/null || fail "$case: the program ended while its box was open"
+        press_return_on_weston
+    fi
+    await_exit "Return on weston"
+    expect_eq "$case: status" "$box_status" 1
+    expect_bytes "$case: stdout" "$WORK/out" ""
+    expect_bytes "$case: stderr" "$WORK/err" ""
+}
+
+mkdir -p "$WORK/box/zof"
+# A Wayland desktop names both displays (DISPLAY is Xwayland's): Wayland wins.
+check_wayland_box "both displays named" "$2" env "${weston_env[@]}" DISPLAY="$DISPLAY"
+check_wayland_box "Wayland alone" "$WORK/alone.png" env -u DISPLAY "${weston_env[@]}"
+
+# The named Wayland display is gone: the box comes on X11 instead.
+box_checks="" dismiss_box '^21 - physmem$' "$WORK/x11.png" "$WORK/box" \
+    env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=physmem-none DISPLAY="$DISPLAY"
+[[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] ||
+    fail "dead Wayland display: X11 box text: read [$box_text]"
+expect_eq "dead Wayland display: status" "$box_status" 1
+expect_bytes "dead Wayland display: stderr" "$WORK/err" ""
+[[ -z "$(wayland_windows '21 - physmem')" ]] || fail "dead Wayland display: a box on weston"
+
+finish
