@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# The package lists at the end are read by the scripts that source this file.
+# shellcheck disable=SC2034
 # Installs the Debian packages a step needs, when any is missing.
 # Usage: source it, then: need_packages PACKAGE...
 as_root() {
@@ -21,6 +24,15 @@ need_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# need_build_depends: what debian/control's Build-Depends name (build-essential
+# among them, which dpkg-buildpackage requires of every source package).
+need_build_depends() {
+    dpkg-checkbuilddeps >/dev/null 2>&1 && return 0
+    can_install || { echo "physmem: please install the build dependencies first: apt-get build-dep ./" >&2; return 1; }
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends ./
+}
+
 # Wine runs the 32-bit Windows build, so the machine takes i386 packages.
 need_i386() {
     dpkg --print-foreign-architectures | grep -qx i386 && return 0
@@ -28,8 +40,11 @@ need_i386() {
     as_root dpkg --add-architecture i386
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
+BUILD_PACKAGES=(build-essential cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3)
+# The i386 build (Debian's i686 compiler, run natively) and the arm64 build
+# (cross-built against a tree that mmdebstrap extracts, run under qemu-user).
+CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 g++-aarch64-linux-gnu qemu-user-static mmdebstrap)

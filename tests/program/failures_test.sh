@@ -6,9 +6,12 @@ source "$(dirname "$0")/lib.sh"
 deny_sysinfo=$(realpath "$2")
 
 # As root every directory is writable; drop to an ordinary user for that case.
+# The root of a user namespace (unshare -r) has no other user to become.
 as_user=()
+no_user=""
 if ((EUID == 0)); then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    "${as_user[@]}" true 2>/dev/null || no_user="root cannot become nobody here"
 fi
 
 check_failure() {  # name dir status expected-stderr-line [prefix...]
@@ -33,9 +36,13 @@ check_failure "a Wayland display that cannot be opened" "$WORK/directory" 1 \
 
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
-check_failure "an unwritable directory" "$WORK/readonly" 1 \
-    '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
-[[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
+if [[ -z "$no_user" ]]; then
+    check_failure "an unwritable directory" "$WORK/readonly" 1 \
+        '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
+    [[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
+else
+    echo "skipped: an unwritable directory ($no_user)"
+fi
 
 mkdir "$WORK/full"
 ln -s /dev/full "$WORK/full/zof"
@@ -86,12 +93,14 @@ check_failure "sysinfo refused" "$WORK/sandbox" 2 \
 
 # Where the line itself cannot be delivered the writer is left untrapped, and
 # the status says so. Each case: a redirection of standard error, with no
-# display and a directory named zof in the way.
+# display and a directory named zof in the way. A preloaded library (faketime's)
+# would take the free descriptor 2 for a file of its own: none is preloaded.
 run_undeliverable() {  # name redirection...
     local name=$1
     shift
     set +e
-    (cd "$WORK/directory" && exec env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
+    (cd "$WORK/directory" &&
+        exec env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY -u LD_PRELOAD "$PHYSMEM" "$@")
     status=$?
     set -e
     expect_eq "$name: status" "$status" 2

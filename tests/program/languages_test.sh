@@ -4,6 +4,13 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/languages.sh"
 
 make_locales de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8 ja_JP.UTF-8
+# A locale that is not installed: Italian, which the C library speaks, in a
+# country no system has a locale for. glibc searches its own folder after
+# LOCPATH, so an Italian locale of the machine's would be found.
+missing=it_XX.UTF-8
+in_locale "$missing"
+[[ "$("${locale_prefix[@]}" locale 2>&1 >/dev/null)" == *"Cannot set LC_ALL"* ]] ||
+    fail "$missing is a locale on this machine"
 mkdir -p "$WORK/directory/zof" "$WORK/full"
 ln -s /dev/full "$WORK/full/zof"
 
@@ -14,7 +21,7 @@ cases=(
     "fr_FR.UTF-8|directory||21 - physmem: Impossible d’ouvrir « zof » en écriture: est un dossier"
     "es_ES.UTF-8|directory||21 - physmem: No se puede abrir «zof» para escritura: Es un directorio"
     "ja_JP.UTF-8|directory||21 - physmem: 「zof」を書き込み用に開けません: ディレクトリです"
-    "it_IT.UTF-8|directory||21 - physmem: Cannot open \"zof\" for output: Is a directory"
+    "$missing|directory||21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LC_ALL=C|21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LANGUAGE=fr|21 - physmem: Impossible d’ouvrir « zof » en écriture: est un dossier"
 )
@@ -36,7 +43,9 @@ done
 command -v strace >/dev/null || { fail "strace is not installed"; finish; }
 mkdir "$WORK/success"
 in_locale de_DE.UTF-8
-(cd "$WORK/success" && "${locale_prefix[@]}" strace -f -qq -e trace=open,openat,openat2 \
+# A preloaded library (faketime's, eatmydata's) and its search path would
+# show files of their own.
+(cd "$WORK/success" && env -u LD_PRELOAD -u LD_LIBRARY_PATH "${locale_prefix[@]}" strace -f -qq -e trace=open,openat,openat2 \
     -o "$WORK/strace.log" "$PHYSMEM")
 expect_eq "success in German: zof" "$(od -An -c "$WORK/success/zof" | tr -s ' ')" \
     "$(printf '%s' "$(expected_figure)" | od -An -c | tr -s ' ')"
