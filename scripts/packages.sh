@@ -46,5 +46,6 @@ TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3)
 # The i386 build (Debian's i686 compiler, run natively) and the arm64 build
-# (cross-built against a tree that mmdebstrap extracts, run under qemu-user).
-CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
+# (cross-built against a tree that mmdebstrap extracts, run under qemu-user);
+# valgrind needs the i386 loader's symbols.
+CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 libc6-dbg:i386 g++-aarch64-linux-gnu qemu-user-static mmdebstrap)

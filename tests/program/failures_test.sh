@@ -50,9 +50,13 @@ check_failure "a full device" "$WORK/full" 1 \
     '28 - physmem: Cannot write to "zof": No space left on device'
 
 mkdir "$WORK/gone"
-check_failure "a removed working directory" "$WORK/gone" 1 \
-    '2 - physmem: Cannot open "zof" for output: No such file or directory' \
-    sh -c 'rmdir "$PWD" && exec "$0"'
+if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
+    check_failure "a removed working directory" "$WORK/gone" 1 \
+        '2 - physmem: Cannot open "zof" for output: No such file or directory' \
+        sh -c 'rmdir "$PWD" && exec "$0"'
+else
+    echo "skipped: a removed working directory (the shell that starts $PHYSMEM_EMULATOR reports it first)"
+fi
 
 # A file-size limit is a write failure, not a signal: the line, status 1, and
 # the file the open created, empty.
@@ -86,10 +90,18 @@ done
 
 # A sandbox that refuses sysinfo: no figure is made up, the fatal report.
 mkdir "$WORK/sandbox"
-check_failure "sysinfo refused" "$WORK/sandbox" 2 \
-    'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted' \
-    "$deny_sysinfo"
-[[ ! -e "$WORK/sandbox/zof" ]] || fail "sysinfo refused: a zof was written"
+refusal=""
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    refusal=$("$deny_sysinfo" true 2>&1) || true
+fi
+if [[ "$refusal" != *"deny_sysinfo: seccomp:"* ]]; then
+    check_failure "sysinfo refused" "$WORK/sandbox" 2 \
+        'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted' \
+        "$deny_sysinfo"
+    [[ ! -e "$WORK/sandbox/zof" ]] || fail "sysinfo refused: a zof was written"
+else
+    echo "skipped: sysinfo refused ($PHYSMEM_EMULATOR refuses seccomp filters: $refusal)"
+fi
 
 # Where the line itself cannot be delivered the writer is left untrapped, and
 # the status says so. Each case: a redirection of standard error, with no

@@ -41,6 +41,11 @@ done
 # data, only the loader's cache, the C runtime's libraries and zof itself. The figure is
 # the same in every locale.
 command -v strace >/dev/null || { fail "strace is not installed"; finish; }
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    echo "skipped: the files a successful run opens (strace sees $PHYSMEM_EMULATOR's own)"
+    finish
+    exit 0
+fi
 mkdir "$WORK/success"
 in_locale de_DE.UTF-8
 # A preloaded library (faketime's, eatmydata's) and its search path would
