@@ -13,6 +13,19 @@ if ((EUID == 0)); then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     "${as_user[@]}" true 2>/dev/null || no_user="root cannot become nobody here"
 fi
+# A build in a home nobody may not enter (root's 0700 /root): nobody runs a
+# copy of the program. Under an emulator the copy would still need the build's
+# tree of libraries.
+user_physmem=$PHYSMEM
+if [[ -z "$no_user" && ${#as_user[@]} -gt 0 ]] && ! "${as_user[@]}" test -r "$PHYSMEM"; then
+    if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+        no_user="nobody cannot reach the program and its $PHYSMEM_EMULATOR tree"
+    else
+        mkdir "$WORK/bin"
+        cp "$PHYSMEM" "$WORK/bin/physmem"
+        user_physmem=$WORK/bin/physmem
+    fi
+fi
 
 check_failure() {  # name dir status expected-stderr-line [prefix...]
     local name=$1 dir=$2 expected_status=$3 line=$4
@@ -37,7 +50,7 @@ check_failure "a Wayland display that cannot be opened" "$WORK/directory" 1 \
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
 if [[ -z "$no_user" ]]; then
-    check_failure "an unwritable directory" "$WORK/readonly" 1 \
+    PHYSMEM=$user_physmem check_failure "an unwritable directory" "$WORK/readonly" 1 \
         '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
     [[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
 else

@@ -21,22 +21,23 @@ name=${WINE_PREFIX_NAME:-$(basename "$program" .exe)}
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 as_user=()
-scratch=""
 if [[ -n ${WINE_AS_USER:-} ]] && ((EUID == 0)); then
     as_user=(setpriv --reuid="$WINE_AS_USER" --regid="$(id -gn "$WINE_AS_USER")" --clear-groups)
     name=$name.$WINE_AS_USER
-    # A build folder the user cannot reach (a clone in root's 0700 home): the
-    # user's prefix and home, and a copy of the program, go into a folder of
-    # their own for this run, removed when it ends.
-    if ! "${as_user[@]}" test -r "$program" -a -x "$(dirname "$root")"; then
-        scratch=$(mktemp -d)
-        chmod 755 "$scratch"
-        root=$scratch/wine
-        mkdir "$root"
-        chown "$WINE_AS_USER:" "$root"
-        cp "$program" "$scratch/"
-        program=$scratch/$(basename "$program")
-        chmod 755 "$program"
+    # A build folder the user cannot enter (a clone in root's 0700 home): the
+    # user's prefix and home go into a folder of the temporary directory kept
+    # for this build folder, and the program runs from a copy there.
+    if ! "${as_user[@]}" test -x "$(dirname "$root")"; then
+        root=${TMPDIR:-/tmp}/physmem-wine.$(printf '%s' "$root" | md5sum | cut -c1-16)
+        mkdir -p "$root"
+        [[ -O "$root" && ! -L "$root" ]] || { echo "run.sh: $root is not root's own" >&2; exit 1; }
+        chmod 755 "$root"
+        if [[ -f "$program" ]] && ! "${as_user[@]}" test -r "$program"; then
+            mkdir -p "$root/programs"
+            cp "$program" "$root/programs/"
+            program=$root/programs/$(basename "$program")
+            chmod 755 "$root/programs" "$program"
+        fi
     fi
     export HOME=$root/$name.home
 fi
@@ -71,12 +72,4 @@ if [[ -n ${WINE_RELAY:-} ]]; then
         >/dev/null 2>&1
     export WINEDEBUG=+relay
 fi
-if [[ -z "$scratch" ]]; then
-    exec "${as_user[@]}" wine "$program" "$@"
-fi
-set +e
-"${as_user[@]}" wine "$program" "$@"
-status=$?
-"${as_user[@]}" wineserver -w
-rm -rf "$scratch"
-exit "$status"
+exec "${as_user[@]}" wine "$program" "$@"
