@@ -45,7 +45,7 @@ TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic)
 # The Debian package tests: autopkgtest, and reprotest with what its variations need.
-TEST_PACKAGES+=(autopkgtest reprotest faketime)
+TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3)
 # The i386 build (Debian's i686 compiler, run natively) and the arm64 build
 # (cross-built against a tree that mmdebstrap extracts, run under qemu-user);
