@@ -100,21 +100,26 @@ expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expect
 # nothing here.
 if ((EUID == 0)) && unshare -m true 2>/dev/null; then
     mkdir "$WORK/view"
+    status=0
     unshare -m --propagation private bash -c '
         set -e
         view=$1
         shift
         mount -t tmpfs tmpfs "$view"
         mkdir "$view/upper" "$view/work" "$view/root"
-        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root"
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root" || exit 77
         for dir in proc sys dev; do mount --rbind "/$dir" "$view/root/$dir"; done
         exec chroot "$view/root" "$@"' - "$WORK/view" \
-        timeout 600 autopkgtest "$deb" "$first/physmem-$version" -- null >"$WORK/autopkgtest.log" 2>&1 ||
-        { tail -n 30 "$WORK/autopkgtest.log" >&2; fail "autopkgtest -- null"; }
-    for test in smoke program; do
-        grep -qE "^$test +PASS" "$WORK/autopkgtest.log" || fail "autopkgtest: $test did not pass"
-    done
-    grep -E '^(smoke|program) ' "$WORK/autopkgtest.log"
+        timeout 600 autopkgtest "$deb" "$first/physmem-$version" -- null >"$WORK/autopkgtest.log" 2>&1 || status=$?
+    if ((status == 77)); then
+        echo "skipped: autopkgtest (no overlay file system for a private view of the machine)"
+    else
+        ((status == 0)) || { tail -n 30 "$WORK/autopkgtest.log" >&2; fail "autopkgtest -- null: status $status"; }
+        for test in smoke program; do
+            grep -qE "^$test +PASS" "$WORK/autopkgtest.log" || fail "autopkgtest: $test did not pass"
+        done
+        grep -E '^(smoke|program) ' "$WORK/autopkgtest.log"
+    fi
 else
     echo "skipped: autopkgtest (needs root and mount namespaces for a private view of the machine)"
 fi
