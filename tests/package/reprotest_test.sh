@@ -30,7 +30,9 @@ status=0
     timeout 1200 reprotest --vary="$vary" --min-cpus=2 . -- null) >"$WORK/reprotest.log" 2>&1 || status=$?
 grep -q '^Reproduction successful$' "$WORK/reprotest.log" ||
     { tail -n 40 "$WORK/reprotest.log" >&2; fail "reprotest: the packages differ (status $status)"; }
-expect_eq "builds whose tests all passed" "$(grep -c '^100% tests passed' "$WORK/reprotest.log")" 2
+passed=$(grep -c '^100% tests passed' "$WORK/reprotest.log" || true)
+expect_eq "builds whose tests all passed" "$passed" 2
+((passed == 2)) || grep -nE 'tests passed|tests failed|dh_auto_test|nocheck|^ *Start|reprotest:' "$WORK/reprotest.log" | tail -n 40 >&2
 grep -A3 '^No differences' "$WORK/reprotest.log"
 
 finish
