@@ -10,7 +10,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/scripts/apt_sources.sh"
+source "$here/scripts/packages.sh"
 ((EUID == 0)) || { echo "run.sh: run it as root (it makes a tree with mmdebstrap and chroots into it)" >&2; exit 1; }
+need_packages mmdebstrap git
 logs=${1:-$(mktemp -d /tmp/physmem-fresh.XXXXXX)}
 mkdir -p "$logs"
 logs=$(realpath "$logs")
