@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # reprotest: the Debian package built twice from the source tarball of the
 # build folder $2, the second build varied in every way reprotest knows that
-# can run here (the environment, build path, time under faketime, file order
-# under disorderfs, host and domain name, kernel version, address layout, CPU
-# count, time zone, locale, PATH, umask, home), with the tests on in both:
-# the packages are identical. Not varied: the user and group, which needs
-# sudo and a second user set aside for it.
+# can run here (the environment, build path, time under faketime, kernel
+# version, address layout, CPU count, time zone, locale, PATH, umask, home;
+# the file order under disorderfs where FUSE works, the host and domain name
+# where a user namespace can be made), with the tests on in both: the
+# packages are identical. Not varied: the user and group, which needs sudo
+# and a second user set aside for it.
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
@@ -24,6 +25,12 @@ if disorderfs -q "$WORK/fuse-source" "$WORK/fuse-view" 2>"$WORK/fuse.log"; then
 else
     vary+=,-fileordering
     echo "skipped: the file order variation (disorderfs: $(head -n1 "$WORK/fuse.log"))"
+fi
+# reprotest varies the host and domain name in a user namespace, which a
+# chroot cannot make.
+if ! unshare -r --uts true 2>"$WORK/unshare.log"; then
+    vary+=,-domain_host
+    echo "skipped: the host and domain name variation (unshare -r: $(head -n1 "$WORK/unshare.log"))"
 fi
 status=0
 (cd "$WORK/physmem-$version" && env -i PATH="$PATH" TMPDIR="$WORK" \
