@@ -22,6 +22,15 @@ need_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# need_build_depends: what debian/control's Build-Depends name (build-essential
+# among them, which dpkg-buildpackage requires of every source package).
+need_build_depends() {
+    dpkg-checkbuilddeps >/dev/null 2>&1 && return 0
+    can_install || { echo "physmem: please install the build dependencies first: apt-get build-dep ./" >&2; return 1; }
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends ./
+}
+
 # Wine runs the 32-bit Windows build, so the machine takes i386 packages.
 need_i386() {
     dpkg --print-foreign-architectures | grep -qx i386 && return 0
@@ -29,13 +38,16 @@ need_i386() {
     as_root dpkg --add-architecture i386
 }
 
-# The scripts that source this file read the lists.
-# shellcheck disable=SC2034
-BUILD_PACKAGES=(cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
-# shellcheck disable=SC2034
+BUILD_PACKAGES=(build-essential cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
+# The Debian package tests: autopkgtest, and reprotest with what its variations need.
+TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)
+# The i386 build (Debian's i686 compiler, run natively) and the arm64 build
+# (cross-built against a tree that mmdebstrap extracts, run under qemu-user);
+# valgrind needs the i386 loader's symbols.
+CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 libc6-dbg:i386 g++-aarch64-linux-gnu qemu-user-static mmdebstrap)

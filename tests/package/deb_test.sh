@@ -34,6 +34,12 @@ expect_eq "files made" "$made" \
     "build.log physmem-dbgsym_${version}_$arch.deb physmem_${version}_$arch.buildinfo physmem_${version}_$arch.changes physmem_${version}_$arch.deb "
 grep -q 'tests passed' "$first/build.log" || fail "the first build ran no tests"
 ! grep -q 'tests passed' "$second/build.log" || fail "the nocheck build ran the tests"
+# The build's tests: the unit and program tests, never the display's (no X
+# server in a builder), and with nocheck no test is even configured.
+grep -qE 'program\.failures .*Passed' "$first/build.log" || fail "the first build ran no program test"
+! grep -qE 'program\.box|lint\.|package\.' "$first/build.log" || fail "the Debian build ran a display, lint or package test"
+grep -q -- '-DBUILD_TESTING=ON' "$first/build.log" || fail "the first build did not configure the tests"
+grep -q -- '-DBUILD_TESTING=OFF' "$second/build.log" || fail "the nocheck build configured the tests"
 for package in physmem physmem-dbgsym; do
     cmp "$first/${package}_${version}_$arch.deb" "$second/${package}_${version}_$arch.deb" ||
         fail "$package: the two builds differ"
@@ -44,13 +50,29 @@ lintian --pedantic -I -E "$first/physmem_${version}_$arch.changes" >"$WORK/linti
 expect_eq "lintian --pedantic -I -E" "$(cat "$WORK/lintian.log")" ""
 
 field() { dpkg-deb -f "$deb" "$1"; }
+echo "Depends: $(field Depends)"
+echo "Suggests: $(field Suggests)"
 expect_eq "Package" "$(field Package)" physmem
 expect_eq "Version" "$(field Version)" "$version"
-[[ "$(field Depends)" == *libc6* ]] || fail "Depends lacks the C library: [$(field Depends)]"
+# The binary needs GLIBC_ABI_DT_RELR (packed relative relocations), which
+# glibc 2.36 brought: an older C library must not satisfy Depends.
+dpkg-deb -x "$deb" "$WORK/root"
+readelf -V -W "$WORK/root/usr/bin/physmem" | grep -q 'Name: GLIBC_ABI_DT_RELR' ||
+    fail "the binary needs no GLIBC_ABI_DT_RELR: the check below checks nothing"
+libc=$(field Depends | tr ',' '\n' | sed -n 's/^ *libc6 (>= \([^)]*\))$/\1/p')
+[[ -n "$libc" ]] && dpkg --compare-versions "$libc" ge 2.36 ||
+    fail "Depends lets a C library older than 2.36 in: [$(field Depends)]"
 [[ "$(field Depends)" != *gtk* ]] || fail "Depends names GTK: [$(field Depends)]"
-# A headless server gets no GUI stack by default: GTK 3 is only suggested.
+# A headless server gets no GUI stack by default: GTK 3 is only suggested, as
+# the package that holds the machine's libgtk-3.so.0 (libgtk-3-0 on Debian 12,
+# libgtk-3-0t64 on 13), at a version it has.
 expect_eq "Recommends" "$(field Recommends)" ""
-expect_eq "Suggests" "$(field Suggests)" libgtk-3-0
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+gtk_package=$(dpkg-query -S "/usr/lib/$multiarch/libgtk-3.so.0" | cut -d: -f1)
+gtk_version=$(field Suggests | sed -n "s/^$gtk_package (>= \([^)]*\))$/\1/p")
+[[ -n "$gtk_version" ]] && dpkg --compare-versions "$gtk_version" ge 3.0 &&
+    dpkg --compare-versions "$gtk_version" le "$(dpkg-query -W -f='${Version}' "$gtk_package:$arch")" ||
+    fail "Suggests: [$(field Suggests)], expected $gtk_package (>= a version it has)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
 expected=(./usr/bin/physmem ./usr/share/doc/physmem/README.md.gz ./usr/share/doc/physmem/changelog.gz
@@ -59,7 +81,6 @@ expected=(./usr/bin/physmem ./usr/share/doc/physmem/README.md.gz ./usr/share/doc
           ./usr/share/locale/{de,es,fr,ja}/LC_MESSAGES/physmem.mo ./usr/share/man/man1/physmem.1.gz)
 expect_eq "contents" "$contents" "${expected[*]} "
 
-dpkg-deb -x "$deb" "$WORK/root"
 program=$WORK/root/usr/bin/physmem
 hardening-check "$program" >"$WORK/hardening.log" 2>&1 || true
 for feature in "Position Independent Executable" "Stack protected" "Read-only relocations" "Immediate binding"; do
@@ -76,6 +97,36 @@ mkdir "$WORK/run"
 PHYSMEM=$program run_in "$WORK/run"
 expect_eq "unpacked program: status" "$status" 0
 expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
+
+# autopkgtest, as Debian's CI runs debian/tests: the .deb and the unpacked
+# source, on this machine (the null runner), in a copy-on-write view of its
+# root, so that installing the package and the tests' dependencies changes
+# nothing here.
+if ((EUID == 0)) && unshare -m true 2>/dev/null; then
+    mkdir "$WORK/view"
+    status=0
+    unshare -m --propagation private bash -c '
+        set -e
+        view=$1
+        shift
+        mount -t tmpfs tmpfs "$view"
+        mkdir "$view/upper" "$view/work" "$view/root"
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root" || exit 77
+        for dir in proc sys dev; do mount --rbind "/$dir" "$view/root/$dir"; done
+        exec chroot "$view/root" "$@"' - "$WORK/view" \
+        timeout 600 autopkgtest "$deb" "$first/physmem-$version" -- null >"$WORK/autopkgtest.log" 2>&1 || status=$?
+    if ((status == 77)); then
+        echo "skipped: autopkgtest (no overlay file system for a private view of the machine)"
+    else
+        ((status == 0)) || { tail -n 30 "$WORK/autopkgtest.log" >&2; fail "autopkgtest -- null: status $status"; }
+        for test in smoke program; do
+            grep -qE "^$test +PASS" "$WORK/autopkgtest.log" || fail "autopkgtest: $test did not pass"
+        done
+        grep -E '^(smoke|program) ' "$WORK/autopkgtest.log"
+    fi
+else
+    echo "skipped: autopkgtest (needs root and mount namespaces for a private view of the machine)"
+fi
 
 # The page is dated by the changelog's newest entry.
 signed=$(dpkg-parsechangelog -l "$first/physmem-$version/debian/changelog" -S Date)

@@ -30,6 +30,17 @@ if [[ -f "$guide" ]]; then
 else
     fail "no $guide"
 fi
+# A build made without Debian's flags is hardened as a Debian build is: the
+# binary as hardening-check reads it, and, since the program has no call
+# whose buffer size the compiler knows, fortification in every compiler call.
+hardening-check "$PHYSMEM" >"$WORK/hardening.log" 2>&1 || true
+for feature in "Position Independent Executable" "Stack protected" "Read-only relocations" "Immediate binding"; do
+    grep -qx " $feature: yes" "$WORK/hardening.log" ||
+        fail "hardening-check $PHYSMEM: $(grep "$feature" "$WORK/hardening.log")"
+done
+unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -v -- '-D_FORTIFY_SOURCE=[23] ' |
+    grep -v -- ' -c [^ ]*/tests/' || true)
+expect_eq "compiler calls without -D_FORTIFY_SOURCE" "$unfortified" ""
 
 # The catalogs, and the installed program finds them beside its bin/.
 for language in de es fr ja; do

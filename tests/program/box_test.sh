@@ -169,7 +169,11 @@ expect_bytes "GTK cannot run, fatal report: stderr" "$WORK/err" \
 # GTK not installed, with a display at hand: the line. /dev/null is bound over
 # the library in a mount namespace of its own, so that dlopen really fails.
 if ((EUID == 0)) && unshare -m true 2>/dev/null; then
-    gtk=$(realpath "$(ldconfig -p | awk '$1 == "libgtk-3.so.0" { print $NF; exit }')")
+    # The library this program loads (an i386 program, the i386 one), as its
+    # loader names it on a run whose display cannot be opened.
+    (cd "$WORK/box" && env DISPLAY=:9999 LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/gtk-libs" "$PHYSMEM" 2>/dev/null) || true
+    gtk=$(cat "$WORK"/gtk-libs.* 2>/dev/null | sed -n 's/.*calling init: \(.*\/libgtk-3\.so\.0\)$/\1/p' | head -n1)
+    [[ -f "$gtk" ]] || fail "GTK absent: the program loaded no libgtk-3.so.0"
     run_in "$WORK/box" env DISPLAY="$DISPLAY" unshare -m sh -c 'mount --bind /dev/null "$1" && exec "$0"' \
         "$PHYSMEM" "$gtk"
     expect_eq "GTK absent: status" "$status" 1

@@ -12,6 +12,31 @@
 #include <cstddef>
 #include <cstdio>
 
+// The architecture this helper and the program under test are built for, as
+// the kernel names it in seccomp_data; sysinfo's number is that
+// architecture's own (SYS_sysinfo).
+#if defined(__x86_64__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_I386;
+#elif defined(__aarch64__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_ARM;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr __u32 kArchitecture = AUDIT_ARCH_PPC64LE;
+#elif defined(__s390x__)
+constexpr __u32 kArchitecture = AUDIT_ARCH_S390X;
+#elif defined(__mips__) && _MIPS_SIM == _ABI64 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr __u32 kArchitecture = AUDIT_ARCH_MIPSEL64;
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr __u32 kArchitecture = AUDIT_ARCH_RISCV64;
+#elif defined(__loongarch64)
+constexpr __u32 kArchitecture = AUDIT_ARCH_LOONGARCH64;
+#else
+#error "deny_sysinfo: name this architecture's AUDIT_ARCH_ value"
+#endif
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs("usage: deny_sysinfo PROGRAM [ARGS...]\n", stderr);
@@ -20,7 +45,7 @@ int main(int argc, char** argv) {
     sock_filter filter[] = {
         // Another architecture's call numbers mean other calls: left alone.
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 3),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_sysinfo, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),

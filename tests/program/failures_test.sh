@@ -9,9 +9,25 @@ deny_sysinfo=$(realpath "$2")
 refuse_call=$(realpath "$3")
 
 # As root every directory is writable; drop to an ordinary user for that case.
+# The root of a user namespace (unshare -r) has no other user to become.
 as_user=()
+no_user=""
 if ((EUID == 0)); then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    "${as_user[@]}" true 2>/dev/null || no_user="root cannot become nobody here"
+fi
+# A build in a home nobody may not enter (root's 0700 /root): nobody runs a
+# copy of the program. Under an emulator the copy would still need the build's
+# tree of libraries.
+user_physmem=$PHYSMEM
+if [[ -z "$no_user" && ${#as_user[@]} -gt 0 ]] && ! "${as_user[@]}" test -r "$PHYSMEM"; then
+    if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+        no_user="nobody cannot reach the program and its $PHYSMEM_EMULATOR tree"
+    else
+        mkdir "$WORK/bin"
+        cp "$PHYSMEM" "$WORK/bin/physmem"
+        user_physmem=$WORK/bin/physmem
+    fi
 fi
 
 check_failure() {  # name dir status expected-stderr-line [prefix...]
@@ -50,9 +66,13 @@ check_failure "one descriptor to spare, with a display named" "$WORK/directory" 
 
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
-check_failure "an unwritable directory" "$WORK/readonly" 1 \
-    '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
-[[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
+if [[ -z "$no_user" ]]; then
+    PHYSMEM=$user_physmem check_failure "an unwritable directory" "$WORK/readonly" 1 \
+        '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
+    [[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
+else
+    echo "skipped: an unwritable directory ($no_user)"
+fi
 
 mkdir "$WORK/full"
 ln -s /dev/full "$WORK/full/zof"
@@ -60,9 +80,13 @@ check_failure "a full device" "$WORK/full" 1 \
     '28 - physmem: Cannot write to "zof": No space left on device'
 
 mkdir "$WORK/gone"
-check_failure "a removed working directory" "$WORK/gone" 1 \
-    '2 - physmem: Cannot open "zof" for output: No such file or directory' \
-    sh -c 'rmdir "$PWD" && exec "$0"'
+if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
+    check_failure "a removed working directory" "$WORK/gone" 1 \
+        '2 - physmem: Cannot open "zof" for output: No such file or directory' \
+        sh -c 'rmdir "$PWD" && exec "$0"'
+else
+    echo "skipped: a removed working directory (the shell that starts $PHYSMEM_EMULATOR reports it first)"
+fi
 
 # A file-size limit is a write failure, not a signal: the line, status 1, and
 # the file the open created, empty.
@@ -119,19 +143,29 @@ done
 
 # A sandbox that refuses sysinfo: no figure is made up, the fatal report.
 mkdir "$WORK/sandbox"
-check_failure "sysinfo refused" "$WORK/sandbox" 2 \
-    'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted' \
-    "$deny_sysinfo"
-[[ ! -e "$WORK/sandbox/zof" ]] || fail "sysinfo refused: a zof was written"
+refusal=""
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    refusal=$("$deny_sysinfo" true 2>&1) || true
+fi
+if [[ "$refusal" != *"deny_sysinfo: seccomp:"* ]]; then
+    check_failure "sysinfo refused" "$WORK/sandbox" 2 \
+        'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted' \
+        "$deny_sysinfo"
+    [[ ! -e "$WORK/sandbox/zof" ]] || fail "sysinfo refused: a zof was written"
+else
+    echo "skipped: sysinfo refused ($PHYSMEM_EMULATOR refuses seccomp filters: $refusal)"
+fi
 
 # Where the line itself cannot be delivered the writer is left untrapped, and
 # the status says so. Each case: a redirection of standard error, with no
-# display and a directory named zof in the way.
+# display and a directory named zof in the way. A preloaded library (faketime's)
+# would take the free descriptor 2 for a file of its own: none is preloaded.
 run_undeliverable() {  # name redirection...
     local name=$1
     shift
     set +e
-    (cd "$WORK/directory" && exec "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$PHYSMEM" "$@")
+    (cd "$WORK/directory" &&
+        exec "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY -u LD_PRELOAD "$PHYSMEM" "$@")
     status=$?
     set -e
     expect_eq "$name: status" "$status" 2

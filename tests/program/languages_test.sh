@@ -14,6 +14,13 @@ configured_catalogs=$3
 catalogs=$(dirname "$PHYSMEM")/share/locale
 
 make_locales de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8 ja_JP.UTF-8 de_DE.ISO-8859-1 fr_FR.ISO-8859-1 ja_JP.EUC-JP
+# A locale that is not installed: Italian, which the C library speaks, in a
+# country no system has a locale for. glibc searches its own folder after
+# LOCPATH, so an Italian locale of the machine's would be found.
+missing=it_XX.UTF-8
+in_locale "$missing"
+[[ "$("${locale_prefix[@]}" locale 2>&1 >/dev/null)" == *"Cannot set LC_ALL"* ]] ||
+    fail "$missing is a locale on this machine"
 mkdir -p "$WORK/directory/zof" "$WORK/full" "$WORK/sandbox"
 ln -s /dev/full "$WORK/full/zof"
 
@@ -45,7 +52,7 @@ cases=(
     # Nor is ’, which becomes '.
     "fr_FR.ISO-8859-1|directory||21 - physmem$nbsp: Impossible d'ouvrir «${nbsp}zof$nbsp» en écriture$nbsp: est un dossier"
     "ja_JP.EUC-JP|full||28 - physmem: 「zof」に書き込めません: デバイスに空き領域がありません"
-    "it_IT.UTF-8|directory||21 - physmem: Cannot open \"zof\" for output: Is a directory"
+    "$missing|directory||21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LC_ALL=C|21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LANGUAGE=fr|21 - physmem$nbsp: Impossible d’ouvrir «${nbsp}zof$nbsp» en écriture$nbsp: est un dossier"
 )
@@ -124,9 +131,16 @@ fi
 # data, only the loader's cache, the C runtime's libraries and zof itself. The figure is
 # the same in every locale.
 command -v strace >/dev/null || { fail "strace is not installed"; finish; }
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    echo "skipped: the files a successful run opens (strace sees $PHYSMEM_EMULATOR's own)"
+    finish
+    exit 0
+fi
 mkdir "$WORK/success"
 in_locale de_DE.UTF-8
-(cd "$WORK/success" && "${locale_prefix[@]}" strace -f -qq -e trace=open,openat,openat2 \
+# A preloaded library (faketime's, eatmydata's) and its search path would
+# show files of their own.
+(cd "$WORK/success" && env -u LD_PRELOAD -u LD_LIBRARY_PATH "${locale_prefix[@]}" strace -f -qq -e trace=open,openat,openat2 \
     -o "$WORK/strace.log" "$PHYSMEM")
 expect_eq "success in German: zof" "$(od -An -c "$WORK/success/zof" | tr -s ' ')" \
     "$(printf '%s' "$(expected_figure)" | od -An -c | tr -s ' ')"

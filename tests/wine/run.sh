@@ -24,6 +24,21 @@ as_user=()
 if [[ -n ${WINE_AS_USER:-} ]] && ((EUID == 0)); then
     as_user=(setpriv --reuid="$WINE_AS_USER" --regid="$(id -gn "$WINE_AS_USER")" --clear-groups)
     name=$name.$WINE_AS_USER
+    # A build folder the user cannot enter (a clone in root's 0700 home): the
+    # user's prefix and home go into a folder of the temporary directory kept
+    # for this build folder, and the program runs from a copy there.
+    if ! "${as_user[@]}" test -x "$(dirname "$root")"; then
+        root=${TMPDIR:-/tmp}/physmem-wine.$(printf '%s' "$root" | md5sum | cut -c1-16)
+        mkdir -p "$root"
+        [[ -O "$root" && ! -L "$root" ]] || { echo "run.sh: $root is not root's own" >&2; exit 1; }
+        chmod 755 "$root"
+        if [[ -f "$program" ]] && ! "${as_user[@]}" test -r "$program"; then
+            mkdir -p "$root/programs"
+            cp "$program" "$root/programs/"
+            program=$root/programs/$(basename "$program")
+            chmod 755 "$root/programs" "$program"
+        fi
+    fi
     export HOME=$root/$name.home
 fi
 export WINEPREFIX=$root/$name
