@@ -11,7 +11,7 @@ while IFS= read -r -d '' file; do
     if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -Eq '^#!.*\b(ba|da|k)?sh\b'; then
         files+=("$file")
     fi
-done < <(find . \( -name .git -o -name 'obj-*' -o -path ./debian/.debhelper -o -path ./debian/tmp \
+done < <(find . \( -name .git -o -path ./build -o -name 'obj-*' -o -path ./debian/.debhelper -o -path ./debian/tmp \
     -o -path ./debian/physmem -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f -print0 | sort -z)
 ((${#files[@]} > 0)) || { echo "FAIL: no shell file found" >&2; exit 1; }
 shellcheck -S warning "${files[@]}" || { echo "FAIL: shellcheck has findings" >&2; exit 1; }

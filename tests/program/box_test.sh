@@ -143,12 +143,17 @@ gtk_cannot_run=(
     "prlimit --nofile=6"
     "prlimit --as=37748736"
     "prlimit --as=50331648"
-    "prlimit --as=67108864"
     "prlimit --stack=32768"
     "$refuse_call clone3 1 any"
     # No process for the box at all.
     "$refuse_call clone 11 any"
 )
+# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB.
+if [[ "$(od -An -tu1 -j4 -N1 "$PHYSMEM" | tr -d ' ')" == 2 ]]; then
+    gtk_cannot_run+=("prlimit --as=67108864")
+else
+    echo "skipped: GTK cannot run in 64 MiB of address space (a 32-bit GTK can)"
+fi
 # Where the system keeps core files, GTK's faults leave none in the folder.
 with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
 for limit in "${gtk_cannot_run[@]}"; do

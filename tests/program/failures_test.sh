@@ -61,8 +61,12 @@ expect_no_gui_library "displays named empty" "$WORK"/empty.*
 # shellcheck disable=SC2016 # expanded by the inner shell
 spare_one='for fd in /proc/self/fd/*; do fd=${fd##*/}; ((fd > 2)) && eval "exec $fd>&-"; done
 ulimit -n 4 && exec "$0"'
-check_failure "one descriptor to spare, with a display named" "$WORK/directory" 1 \
-    '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999 bash -c "$spare_one"
+if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
+    check_failure "one descriptor to spare, with a display named" "$WORK/directory" 1 \
+        '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999 bash -c "$spare_one"
+else
+    echo "skipped: one descriptor to spare (the script that starts $PHYSMEM_EMULATOR needs one itself)"
+fi
 
 mkdir "$WORK/readonly"
 chmod 555 "$WORK/readonly"
@@ -113,8 +117,12 @@ wait "$reader" || fail "a FIFO whose reader has gone: the reader got no writer"
 # file system or a sandbox does that; the program handles no signal): a few
 # tries, then the failure is reported, errno 4.
 mkdir "$WORK/interrupted"
-check_failure "a write that keeps answering EINTR" "$WORK/interrupted" 1 \
-    '4 - physmem: Cannot write to "zof": Interrupted system call' timeout 20 "$refuse_call" write 4 3
+if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
+    check_failure "a write that keeps answering EINTR" "$WORK/interrupted" 1 \
+        '4 - physmem: Cannot write to "zof": Interrupted system call' timeout 20 "$refuse_call" write 4 3
+else
+    echo "skipped: a write that keeps answering EINTR ($PHYSMEM_EMULATOR refuses seccomp filters)"
+fi
 
 # Out of memory: a data limit just above what the loader needs leaves the C++
 # runtime no room for an exception, and ulimit -v leaves little more. The
@@ -125,6 +133,12 @@ oom_fatal=0
 mkdir "$WORK/oom" "$WORK/oom/zof"
 oom_limits=("ulimit -v 2560")
 for kib in $(seq 128 8 320); do oom_limits+=("ulimit -d $kib"); done
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    # The limits would fall on the emulator, which needs far more than the program.
+    echo "skipped: out of memory (the limits bind $PHYSMEM_EMULATOR itself)"
+    oom_limits=()
+    oom_fatal=1
+fi
 for limit in "${oom_limits[@]}"; do
     run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
     case $status in

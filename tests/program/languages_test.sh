@@ -56,8 +56,15 @@ cases=(
     "de_DE.UTF-8|directory|LC_ALL=C|21 - physmem: Cannot open \"zof\" for output: Is a directory"
     "de_DE.UTF-8|directory|LANGUAGE=fr|21 - physmem$nbsp: Impossible d’ouvrir «${nbsp}zof$nbsp» en écriture$nbsp: est un dossier"
 )
+sandbox_refused=""
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    sandbox_refused=$("$deny_sysinfo" true 2>&1) || true
+    [[ "$sandbox_refused" != *"deny_sysinfo: seccomp:"* ]] ||
+        echo "skipped: the fatal report's rows ($PHYSMEM_EMULATOR refuses seccomp filters: $sandbox_refused)"
+fi
 for case in "${cases[@]}"; do
     IFS='|' read -r name folder extra line <<<"$case"
+    [[ "$folder" != sandbox || "$sandbox_refused" != *"deny_sysinfo: seccomp:"* ]] || continue
     in_locale "$name"
     read -r -a extra_environment <<<"$extra"
     read -r -a prefix <<<"${prefixes[$folder]}"
