@@ -4,14 +4,15 @@
 # in the locale's character set. The catalogs are the build's, never a copy
 # the machine has installed, and where /proc is not mounted the configured
 # folder's. $2 is the helper that refuses sysinfo; $3 the configured catalog
-# folder.
+# folder; $4 the folder of the catalogs the program under test reads (the
+# build's share/locale, or the installed ones).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 deny_sysinfo=$(realpath "$2")
 configured_catalogs=$3
-catalogs=$(dirname "$PHYSMEM")/share/locale
+catalogs=$(realpath "$4")
 
 make_locales de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8 ja_JP.UTF-8 de_DE.ISO-8859-1 fr_FR.ISO-8859-1 ja_JP.EUC-JP
 # A locale that is not installed: Italian, which the C library speaks, in a
