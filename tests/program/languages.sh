@@ -19,9 +19,16 @@ make_locales() {
 }
 
 # in_locale NAME: the prefix that runs a command as a user of that locale
-# would, with nothing else in the environment choosing a language.
+# would, with nothing else in the environment choosing a language or, through
+# LC_CTYPE (which builders such as reprotest set), a character set.
 in_locale() {
-    locale_prefix=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LOCPATH="$WORK/locales" LANG="$1")
+    local category
+    locale_prefix=(env -u LC_ALL -u LANGUAGE)
+    for category in CTYPE NUMERIC TIME COLLATE MONETARY MESSAGES PAPER NAME ADDRESS TELEPHONE MEASUREMENT \
+        IDENTIFICATION; do
+        locale_prefix+=(-u "LC_$category")
+    done
+    locale_prefix+=(LOCPATH="$WORK/locales" LANG="$1")
 }
 
 # read_picture PNG LANGUAGE: the text of a picture as tesseract reads it in
