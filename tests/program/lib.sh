@@ -31,12 +31,14 @@ expect_bytes() {
 # run_in DIR [PREFIX...]: runs the program in DIR (behind PREFIX, if any) with
 # no display; sets status, out and err. Standard error is a pipe, as under a
 # terminal or a script that reads it, so a file-size limit leaves it alone.
-# The signals a write can raise are reset, whatever the caller ignores.
+# The signals a write can raise are reset, whatever the caller ignores, and
+# no library a builder preloads (faketime's, eatmydata's) comes along: it
+# would take descriptors, memory and system calls of the program's.
 run_in() {
     local dir=$1
     shift
     set +e
-    (cd "$dir" && "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY "$@" "$PHYSMEM" 2>&1 >"$WORK/out") |
+    (cd "$dir" && "${bounded[@]}" env --default-signal=PIPE,XFSZ -u DISPLAY -u WAYLAND_DISPLAY -u LD_PRELOAD "$@" "$PHYSMEM" 2>&1 >"$WORK/out") |
         cat >"$WORK/err"
     status=${PIPESTATUS[0]}
     set -e
