@@ -95,7 +95,7 @@ endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES
-  "^${PROJECT_SOURCE_DIR}/obj-" "/\\\\.git" "/zof$" "~$"
+  "^${PROJECT_SOURCE_DIR}/build/" "^${PROJECT_SOURCE_DIR}/obj-" "/\\\\.git" "/zof$" "~$"
   "\\\\.(deb|ddeb|changes|buildinfo|tar\\\\.[a-z0-9]+|zip)$"
   "^${PROJECT_SOURCE_DIR}/debian/(physmem|physmem-dbgsym|\\\\.debhelper|tmp)/"
   "^${PROJECT_SOURCE_DIR}/debian/(files|debhelper-build-stamp|.*\\\\.substvars|.*\\\\.debhelper\\\\.log)$")
