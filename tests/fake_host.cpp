@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "host/files.h"
@@ -16,8 +15,6 @@ Script script;
 std::vector<std::string> log;
 std::map<std::string, int> calls;
 int openNumber = 0;  // the one number the fake hands out, while open
-// Allocations left before memory runs out; negative: no limit.
-int allocationsLeft = -1;
 
 void Record(const std::string& op, const std::string& details) {
     const int call = ++calls[op];
@@ -40,7 +37,7 @@ void Reset(const Script& newScript) {
     log.clear();
     calls.clear();
     openNumber = 0;
-    allocationsLeft = -1;
+    RunOutOfMemoryAfter(-1);
 }
 
 const std::vector<std::string>& Log() { return log; }
@@ -85,8 +82,8 @@ void Close(int fileNumber) {
 }
 
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
-    if (fake_host::script.allocationsLeftAfterBox >= 0 && fake_host::allocationsLeft < 0)
-        fake_host::allocationsLeft = fake_host::script.allocationsLeftAfterBox;
+    if (fake_host::script.allocationsLeftAfterBox >= 0 && fake_host::calls["MsgBox"] == 0)
+        fake_host::RunOutOfMemoryAfter(fake_host::script.allocationsLeftAfterBox);
     const std::string details = " " + std::to_string(style) + " '" + title + "' '" + prompt + "'";
     fake_host::Record("MsgBox", details);
     // Death tests only see what the child process printed.
@@ -95,14 +92,3 @@ void MsgBox(const std::string& prompt, int style, const std::string& title) {
 
 }  // namespace host
 
-// Every allocation of the test program, so that memory can run out on
-// demand; without a limit set, the C library's.
-void* operator new(std::size_t size) {
-    if (fake_host::allocationsLeft == 0) throw std::bad_alloc();
-    if (fake_host::allocationsLeft > 0) --fake_host::allocationsLeft;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }

@@ -19,10 +19,16 @@ struct Script {
     // and the number of that call.
     std::string outOfMemory = {};
     int outOfMemoryCall = 1;
-    // From the first MsgBox call on, memory runs out after this many more
-    // allocations, if set: every one after them raises std::bad_alloc.
+    // From the first MsgBox call on, memory runs out once after this many more
+    // allocations, if set: the next one raises std::bad_alloc, and those after
+    // it succeed again (the program's exit is not the test's concern).
     int allocationsLeftAfterBox = -1;
 };
+
+// After `allocations` more allocations, the next one raises std::bad_alloc,
+// once, unless the program has begun to exit; a negative number: none does
+// (out_of_memory.cpp).
+void RunOutOfMemoryAfter(int allocations);
 
 // Forgets earlier calls and follows `script` from now on.
 void Reset(const Script& script);

@@ -14,5 +14,10 @@ while IFS= read -r -d '' file; do
 done < <(find . \( -name .git -o -path ./build -o -name 'obj-*' -o -path ./debian/.debhelper -o -path ./debian/tmp \
     -o -path ./debian/physmem -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f -print0 | sort -z)
 ((${#files[@]} > 0)) || { echo "FAIL: no shell file found" >&2; exit 1; }
+# In a git checkout, the search must find at least every tracked *.sh file.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    missed=$(comm -23 <(git ls-files '*.sh' | sed 's|^|./|' | sort) <(printf '%s\n' "${files[@]}" | sort))
+    [[ -z "$missed" ]] || { echo "FAIL: the search missed: $missed" >&2; exit 1; }
+fi
 shellcheck -S warning "${files[@]}" || { echo "FAIL: shellcheck has findings" >&2; exit 1; }
 echo "shellcheck: no findings in ${#files[@]} files"
