@@ -87,12 +87,22 @@ bool Silence(const BoxCalls& calls) {
 // The box's process: it goes when the program goes, so that a signal ending
 // the program takes the box along. A fault of GTK's is reported by the line,
 // and leaves no core file in the user's folder.
+// Ends the box's process at once: nothing of the program's may run twice,
+// its buffers and exit handlers included. Where the build exports gcov's
+// dump (the coverage preset), the counters are written first, as exit would.
+[[noreturn]] void EndBoxProcess(const BoxCalls& calls, int status) {
+    void (*dumpCoverage)() = nullptr;
+    if (Bind(kLoadedLibraries, "__gcov_dump", dumpCoverage)) dumpCoverage();
+    calls.exit_now(status);
+    __builtin_unreachable();  // _exit, called through a pointer that cannot say so
+}
+
 [[noreturn]] void RunBoxProcess(const BoxCalls& calls, pid_t program, const char* backends,
                                 const std::string& prompt, int style, const std::string& title, volatile bool& shown) {
     calls.process_control(PR_SET_PDEATHSIG, SIGKILL);
     const rlimit noCore{0, 0};
     calls.set_limit(RLIMIT_CORE, &noCore);
-    if (calls.parent_process_id() != program || !Silence(calls)) calls.exit_now(kBoxNotShown);
+    if (calls.parent_process_id() != program || !Silence(calls)) EndBoxProcess(calls, kBoxNotShown);
     bool dismissed = false;
     try {
         dismissed = ShowGtkBox(backends, prompt, style, title, shown);
@@ -100,8 +110,7 @@ bool Silence(const BoxCalls& calls) {
         // Out of memory, say: whatever is raised here must not unwind into
         // the program's own code, which runs on in the other process.
     }
-    calls.exit_now(dismissed ? kBoxDismissed : kBoxNotShown);
-    __builtin_unreachable();  // _exit, called through a pointer that cannot say so
+    EndBoxProcess(calls, dismissed ? kBoxDismissed : kBoxNotShown);
 }
 
 bool IsFault(int signal) {

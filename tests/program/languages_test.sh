@@ -101,7 +101,9 @@ expect_catalogs "a German run" "$WORK/catalogs.log" de
 # catalog there gives English words.
 namespace=(unshare -rm)
 ((EUID != 0)) || namespace=(unshare -m)
-if "${namespace[@]}" true 2>/dev/null; then
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    echo "skipped: no /proc ($PHYSMEM_EMULATOR answers the program's /proc/self/exe itself)"
+elif "${namespace[@]}" true 2>/dev/null; then
     ancestor=$configured_catalogs
     while [[ ! -d "$ancestor" ]]; do ancestor=$(dirname "$ancestor"); done
     below=$WORK/overlay/${configured_catalogs#"$ancestor"}
