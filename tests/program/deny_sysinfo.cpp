@@ -12,30 +12,8 @@
 #include <cstddef>
 #include <cstdio>
 
-// The architecture this helper and the program under test are built for, as
-// the kernel names it in seccomp_data; sysinfo's number is that
-// architecture's own (SYS_sysinfo).
-#if defined(__x86_64__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__i386__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_I386;
-#elif defined(__aarch64__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_AARCH64;
-#elif defined(__arm__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_ARM;
-#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr __u32 kArchitecture = AUDIT_ARCH_PPC64LE;
-#elif defined(__s390x__)
-constexpr __u32 kArchitecture = AUDIT_ARCH_S390X;
-#elif defined(__mips__) && _MIPS_SIM == _ABI64 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr __u32 kArchitecture = AUDIT_ARCH_MIPSEL64;
-#elif defined(__riscv) && __riscv_xlen == 64
-constexpr __u32 kArchitecture = AUDIT_ARCH_RISCV64;
-#elif defined(__loongarch64)
-constexpr __u32 kArchitecture = AUDIT_ARCH_LOONGARCH64;
-#else
-#error "deny_sysinfo: name this architecture's AUDIT_ARCH_ value"
-#endif
+// sysinfo's number is this architecture's own (SYS_sysinfo).
+#include "seccomp_architecture.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

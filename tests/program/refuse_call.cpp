@@ -17,17 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "seccomp_architecture.h"
 
-#if defined(__x86_64__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__i386__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_I386;
-#elif defined(__aarch64__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-#error "refuse_call knows no seccomp architecture for this target"
-#endif
+namespace {
 
 struct Call {
     const char* name;
