@@ -84,9 +84,6 @@ bool Silence(const BoxCalls& calls) {
     return silenced;
 }
 
-// The box's process: it goes when the program goes, so that a signal ending
-// the program takes the box along. A fault of GTK's is reported by the line,
-// and leaves no core file in the user's folder.
 // Ends the box's process at once: nothing of the program's may run twice,
 // its buffers and exit handlers included. Where the build exports gcov's
 // dump (the coverage preset), the counters are written first, as exit would.
@@ -97,6 +94,9 @@ bool Silence(const BoxCalls& calls) {
     __builtin_unreachable();  // _exit, called through a pointer that cannot say so
 }
 
+// The box's process: it goes when the program goes, so that a signal ending
+// the program takes the box along. A fault of GTK's is reported by the line,
+// and leaves no core file in the user's folder.
 [[noreturn]] void RunBoxProcess(const BoxCalls& calls, pid_t program, const char* backends,
                                 const std::string& prompt, int style, const std::string& title, volatile bool& shown) {
     calls.process_control(PR_SET_PDEATHSIG, SIGKILL);

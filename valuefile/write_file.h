@@ -9,9 +9,9 @@ namespace valuefile {
 // Raises host::HostError only while a failure is being reported: when the
 // warning cannot be shown (no box, and no standard error to write the line
 // to), or when the close after a failed print fails. Only host errors are
-// trapped: std::bad_alloc, where memory runs out, passes through at any point. A close that fails on
-// the success path is reported, not raised: it frees the file number, so its
-// retry does nothing.
+// trapped: std::bad_alloc, where memory runs out, passes through at any
+// point. A close that fails on the success path is reported, not raised: it
+// frees the file number, so its retry does nothing.
 bool WriteFile(const std::string& strPath, const std::string& strValue);
 
 }  // namespace valuefile
