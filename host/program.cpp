@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "host/message_box.h"
 #include "host/translation.h"
@@ -17,7 +18,7 @@ void EndWithFatalErrorReport(const std::exception& failure) {
         // memory either.
         const auto* error = dynamic_cast<const HostError*>(&failure);
         const std::string number = std::to_string(error != nullptr ? error->Number() : kUnnumberedFailure);
-        const std::string source = error != nullptr ? error->Source() : AppTitle();
+        const std::string_view source = error != nullptr ? std::string_view(error->Source()) : AppTitle();
         // TRANSLATORS: the number, the source and the description, in this order.
         const std::string prompt = Translated("fatal error %s - %s: %s", {number, source, failure.what()});
         MsgBox(prompt, kCritical, AppTitle());

@@ -2,7 +2,7 @@
 
 namespace host {
 
-std::string Translated(const char* text, std::initializer_list<std::string> arguments) {
+std::string Translated(const char* text, std::initializer_list<std::string_view> arguments) {
     const std::string format = CatalogText(text);
     const auto* argument = arguments.begin();
     std::string result;

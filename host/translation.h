@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 // The host's own texts in the user's language. Each text is written in
 // English at the point where it is made, and that English text is also its
@@ -23,7 +24,8 @@ std::string CatalogText(const char* text);
 // and "%%", as the catalogs are checked: each "%s" is replaced by the next of
 // `arguments`, in order, and "%%" by a percent sign. A "%s" beyond the last
 // argument, and any other "%", stay as they are. Nothing in an argument is
-// ever read as a placeholder.
-std::string Translated(const char* text, std::initializer_list<std::string> arguments = {});
+// ever read as a placeholder. The arguments are read where they are: none is
+// copied on the way in.
+std::string Translated(const char* text, std::initializer_list<std::string_view> arguments = {});
 
 }  // namespace host

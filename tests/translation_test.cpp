@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST(TranslationTest, ATextNoCatalogHoldsComesBackAsItIs) {
 TEST(TranslationTest, ArgumentsFillThePlaceholdersInOrder) {
     struct Case {
         const char* text;
-        std::initializer_list<std::string> arguments;
+        std::initializer_list<std::string_view> arguments;
         std::string expected;
     };
     const Case cases[] = {
