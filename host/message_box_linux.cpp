@@ -85,11 +85,8 @@ bool Silence(const BoxCalls& calls) {
 }
 
 // Ends the box's process at once: nothing of the program's may run twice,
-// its buffers and exit handlers included. Where the build exports gcov's
-// dump (the coverage preset), the counters are written first, as exit would.
+// its buffers and exit handlers included.
 [[noreturn]] void EndBoxProcess(const BoxCalls& calls, int status) {
-    void (*dumpCoverage)() = nullptr;
-    if (Bind(kLoadedLibraries, "__gcov_dump", dumpCoverage)) dumpCoverage();
     calls.exit_now(status);
     __builtin_unreachable();  // _exit, called through a pointer that cannot say so
 }

@@ -138,6 +138,12 @@ if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
     echo "skipped: out of memory (the limits bind $PHYSMEM_EMULATOR itself)"
     oom_limits=()
     oom_fatal=1
+elif [[ -n "${PHYSMEM_COVERAGE:-}" ]]; then
+    # A coverage build needs more to load, and its counters are written at
+    # the end with memory of their own, which the limits leave it none of.
+    echo "skipped: out of memory (the coverage build's instrumentation needs the memory the limits take)"
+    oom_limits=()
+    oom_fatal=1
 fi
 for limit in "${oom_limits[@]}"; do
     run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'

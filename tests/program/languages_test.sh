@@ -159,6 +159,8 @@ opened=$(sed -n 's/^[0-9]* *open[a-z0-9]*([^"]*"\([^"]*\)".*/\1/p' "$WORK/strace
 while read -r path; do
     # The C runtime's own libraries differ by compiler (clang's programs add
     # libm); no catalog, locale or character set is a shared library.
+    # A coverage build also writes its counters.
+    [[ -n "${PHYSMEM_COVERAGE:-}" && "$path" == *.gcda ]] && continue
     [[ "$path" == /etc/ld.so.cache || "$path" =~ ^/(usr/)?lib/[^/]+/lib[a-z]+\.so\.[0-9]+$ || "$path" == zof ]] ||
         fail "a successful run in German opened $path"
 done <<<"$opened"

@@ -42,10 +42,19 @@ run_in() {
         cat >"$WORK/err"
     status=${PIPESTATUS[0]}
     set -e
+    drop_coverage_lines "$WORK/err"
     # shellcheck disable=SC2034 # for the caller
     out=$(cat "$WORK/out")
     # shellcheck disable=SC2034 # for the caller
     err=$(cat "$WORK/err")
+}
+
+# A coverage build's program writes its counters as it ends, and says so on
+# standard error where it cannot (a folder it may not write, a file-size
+# limit): those lines are the instrumentation's, not the program's.
+drop_coverage_lines() {  # FILE
+    [[ -n "${PHYSMEM_COVERAGE:-}" ]] || return 0
+    sed -i -E '/^(libgcov )?profiling( error)?:.*\.gcda:/d' "$1"
 }
 
 # The figure the program must write on this machine: MemTotal in bytes,
