@@ -22,9 +22,9 @@ void EndWithFatalErrorReport(const std::exception& failure) {
         // TRANSLATORS: the number, the source and the description, in this order.
         const std::string prompt = Translated("fatal error %s - %s: %s", {number, source, failure.what()});
         MsgBox(prompt, kCritical, AppTitle());
-    } catch (const std::exception&) {
-        // Nowhere is left to report to (or no memory to say it with); the
-        // exit status still tells.
+    } catch (...) {
+        // Nowhere is left to report to (or no memory to say it with), or
+        // whatever else went wrong in the report: the exit status still tells.
     }
     End(kFatalErrorStatus);
 }
