@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A C library that lacks one of the calls the program looks up by name when a
+# failure is to be shown ($2, preloaded, refuses each in turn; $3 is the
+# source folder they are read from). The failure is still reported: without a
+# call that sets up the language, in English; without one the box needs, by
+# the line, as where no display can be reached. Never a crash.
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+# shellcheck source=languages.sh
+source "$(dirname "$0")/languages.sh"
+lacking_call=$(realpath "$2")
+sources=$(realpath "$3")
+
+# The emulated program's loader takes the preload from the emulator, and the
+# native shell that starts it must not load the foreign library itself.
+preload=LD_PRELOAD
+[[ -z "${PHYSMEM_EMULATOR:-}" ]] || preload=QEMU_SET_ENV=LD_PRELOAD
+
+make_locales de_DE.UTF-8
+in_locale de_DE.UTF-8
+mkdir -p "$WORK/directory/zof"
+english=$'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+german=$'21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis\n'
+found=0
+for source in "$sources"/host/*_linux.cpp; do
+    expected=$german
+    [[ "$source" != */translation_linux.cpp ]] || expected=$english
+    for call in $(grep -o 'Bind(kLoadedLibraries, "[a-z_0-9]*"' "$source" | cut -d'"' -f2); do
+        found=$((found + 1))
+        rm -f "$WORK/refused"
+        run_in "$WORK/directory" "${locale_prefix[@]}" DISPLAY=:9999 LACKING_CALL="$call" \
+            LACKING_CALL_LOG="$WORK/refused" "$preload=$lacking_call"
+        expect_eq "without $call: status" "$status" 1
+        expect_bytes "without $call: stdout" "$WORK/out" ""
+        expect_bytes "without $call: stderr" "$WORK/err" "$expected"
+        # The case is only made if the program asked for the call.
+        grep -qx "$call" "$WORK/refused" 2>/dev/null || fail "without $call: the program never looked it up"
+    done
+done
+((found > 1)) || fail "no call looked up by name in $sources/host"
+
+finish
