@@ -1,8 +1,13 @@
-// Stand-ins for every GTK and GObject call the program binds, built into a
+// Stand-ins for every GTK, GObject and GLib call the program binds, built into a
 // libgtk-3.so.0 once for each call, which that build's version script keeps
-// out of its exports: the GTK of a system that lacks that one call. Found
-// ahead of the real one through LD_LIBRARY_PATH. They do nothing; a program
-// that went on without the missing call would call a null pointer.
+// out of its exports: the GTK of a system that lacks that one call, and only
+// that one, so every call the program binds needs its stand-in here. Found
+// ahead of the real one through LD_LIBRARY_PATH. They do as little as lets a
+// program go on; one that went on without the missing call would call a null
+// pointer, and its box's process would die of it.
+#include <cstdlib>
+#include <cstring>
+
 extern "C" {
 
 int gtk_init_check(int* /*argc*/, char*** /*argv*/) { return 1; }
@@ -21,5 +26,12 @@ void gtk_widget_show() {}
 void gtk_widget_destroy() {}
 void gtk_main_iteration() {}
 void g_object_unref() {}
+// GLib's, which the real GTK brings along as a library it needs: a copy of
+// the text to be freed by g_free, as the real ones give.
+char* g_locale_to_utf8(const char* text, long /*length*/, void* /*read*/, void* /*written*/, void* /*error*/) {
+    return strdup(text);
+}
+char* g_utf8_make_valid(const char* text, long /*length*/) { return strdup(text); }
+void g_free(void* memory) { free(memory); }
 
 }

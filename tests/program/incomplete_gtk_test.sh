@@ -14,7 +14,9 @@ for gtk in "$variants"/*/; do
     found=$((found + 1))
     what=${gtk##*/}
     rm -f "$WORK"/libs.*
-    run_in "$WORK/directory" env LD_LIBRARY_PATH="$gtk" LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" DISPLAY=:9999
+    run_in "$WORK/directory" "${death_watch[@]}" env LD_LIBRARY_PATH="$gtk" LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \
+        DISPLAY=:9999
+    expect_no_signal_death "$what"
     expect_eq "$what: status" "$status" 1
     expect_bytes "$what: stdout" "$WORK/out" ""
     expect_bytes "$what: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'

@@ -28,8 +28,9 @@ for source in "$sources"/host/*_linux.cpp; do
     for call in $(grep -o 'Bind(kLoadedLibraries, "[a-z_0-9]*"' "$source" | cut -d'"' -f2); do
         found=$((found + 1))
         rm -f "$WORK/refused"
-        run_in "$WORK/directory" "${locale_prefix[@]}" DISPLAY=:9999 LACKING_CALL="$call" \
+        run_in "$WORK/directory" "${death_watch[@]}" "${locale_prefix[@]}" DISPLAY=:9999 LACKING_CALL="$call" \
             LACKING_CALL_LOG="$WORK/refused" "$preload=$lacking_call"
+        expect_no_signal_death "without $call"
         expect_eq "without $call: status" "$status" 1
         expect_bytes "without $call: stdout" "$WORK/out" ""
         expect_bytes "without $call: stderr" "$WORK/err" "$expected"

@@ -94,6 +94,20 @@ expect_no_gui_library() {
     [[ ! "$loaded" =~ $gui ]] || fail "$what: a GUI library initialised: [$loaded]"
 }
 
+# Where strace can follow the program, a prefix for run_in that notes how each
+# of its processes ended; expect_no_signal_death then fails for any a signal
+# killed. The box's process, apart, may crash with the line still written:
+# this sees that it did. Empty under an emulator, whose own processes strace
+# would see.
+death_watch=()
+if [[ -z "${PHYSMEM_EMULATOR:-}" ]] && command -v strace >/dev/null; then
+    death_watch=(strace -f -q -e trace=none -o "$WORK/deaths")
+fi
+expect_no_signal_death() {  # what
+    ((${#death_watch[@]} > 0)) || return 0
+    ! grep -q '+++ killed by' "$WORK/deaths" || fail "$1: $(grep -h '+++ killed by' "$WORK/deaths" | head -1)"
+}
+
 finish() {
     if ((failures > 0)); then
         echo "$failures check(s) failed" >&2
