@@ -183,8 +183,15 @@ if ((EUID == 0)) && unshare -m true 2>/dev/null; then
         "$PHYSMEM" "$gtk"
     expect_eq "GTK absent: status" "$status" 1
     expect_bytes "GTK absent: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+    # No /dev/null (an empty /dev): GTK could not be kept quiet, so no box is
+    # tried, and the line comes at once.
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 unshare -m sh -c 'mount -t tmpfs tmpfs /dev && exec "$0"' \
+        "$PHYSMEM"
+    expect_eq "no /dev/null: status" "$status" 1
+    expect_bytes "no /dev/null: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+    [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "no /dev/null: a box is left"
 else
-    echo "skipped: GTK absent (needs root and mount namespaces)"
+    echo "skipped: GTK absent and no /dev/null (need root and mount namespaces)"
 fi
 
 # The same box for users of other languages: its text from the program's

@@ -45,6 +45,20 @@ set +e
 expect_eq "standard descriptors closed: status" "$?" 0
 set -e
 expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
+# The same where no /dev/null can fill them (a chroot or a container with an
+# empty /dev, made here by a tmpfs over /dev in a mount namespace): the
+# program goes on with them closed.
+if ((EUID == 0)) && unshare -m true 2>/dev/null; then
+    mkdir "$WORK/no-null"
+    set +e
+    (cd "$WORK/no-null" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY \
+        unshare -m sh -c 'mount -t tmpfs tmpfs /dev && exec "$0" <&- >&- 2>&-' "$PHYSMEM")
+    expect_eq "no /dev/null, standard descriptors closed: status" "$?" 0
+    set -e
+    expect_bytes "no /dev/null, standard descriptors closed: zof" "$WORK/no-null/zof" "$figure"
+else
+    echo "skipped: no /dev/null (needs root and mount namespaces)"
+fi
 
 # Even with a display at hand, a run that shows no box loads no GUI library.
 mkdir "$WORK/libs"
