@@ -108,6 +108,16 @@ await_exit "its box's process was ended"
 expect_eq "box's process ended: status" "$box_status" 1
 expect_bytes "box's process ended: stderr" "$WORK/err" ""
 
+# The box's process dies of a fault while the box is up, as when GTK crashes
+# under it: the user may not have read it, and gets the line as well. The
+# fault leaves no core file.
+show_box '^21 - physmem$' "$WORK/box"
+if [[ -n "$box_id" ]]; then kill -SEGV "$(xdotool getwindowpid "$box_id")"; fi
+await_exit "its box's process faulted"
+expect_eq "box's process faulted: status" "$box_status" 1
+expect_bytes "box's process faulted: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+[[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "box's process faulted: a core file was left"
+
 # Started with descriptors 0 to 2 closed, the program holds /dev/null there,
 # and so does the box's process, whose display connection is none of them.
 show_box '^21 - physmem$' "$WORK/box" sh -c 'exec "$0" <&- >&- 2>&-'
