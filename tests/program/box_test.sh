@@ -157,6 +157,8 @@ gtk_cannot_run=(
     "$refuse_call clone3 1 any"
     # No process for the box at all.
     "$refuse_call clone 11 any"
+    # No memory to share with the box's process (MAP_SHARED | MAP_ANONYMOUS).
+    "$refuse_call mmap 12 0x21"
 )
 # A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB.
 if [[ "$(od -An -tu1 -j4 -N1 "$PHYSMEM" | tr -d ' ')" == 2 ]]; then

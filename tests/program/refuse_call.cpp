@@ -1,9 +1,10 @@
-// refuse_call CALL ERRNO FD PROGRAM [ARGS...]: runs PROGRAM in a seccomp
-// sandbox where every CALL (write, clone or clone3) fails with ERRNO before the
-// kernel does any of its work, as a sandbox or a FUSE file system answers; FD
-// limits that to calls on that descriptor ("any" for all). Every other call is
-// allowed. Descriptors above 2 are closed first, so that the program's first
-// file is descriptor 3, as when it is started from a shell.
+// refuse_call CALL ERRNO VALUE PROGRAM [ARGS...]: runs PROGRAM in a seccomp
+// sandbox where every CALL (write, clone, clone3 or mmap) fails with ERRNO
+// before the kernel does any of its work, as a sandbox, a FUSE file system or
+// a kernel short of memory answers; VALUE limits that to calls whose telling
+// argument has that value ("any" for all): write's descriptor, mmap's flags.
+// Every other call is allowed. Descriptors above 2 are closed first, so that
+// the program's first file is descriptor 3, as when it is started from a shell.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -24,18 +25,27 @@ namespace {
 struct Call {
     const char* name;
     long number;
+    // Which of its arguments VALUE is compared with.
+    unsigned argument;
 };
-// fork() is clone to the kernel, a new thread clone3.
-constexpr Call kCalls[] = {{"write", SYS_write}, {"clone", SYS_clone}, {"clone3", SYS_clone3}};
+// fork() is clone to the kernel, a new thread clone3. 32-bit x86 maps memory
+// through mmap2, which takes the same flags.
+#ifdef SYS_mmap2
+constexpr long kMapCall = SYS_mmap2;
+#else
+constexpr long kMapCall = SYS_mmap;
+#endif
+constexpr Call kCalls[] = {
+    {"write", SYS_write, 0}, {"clone", SYS_clone, 0}, {"clone3", SYS_clone3, 0}, {"mmap", kMapCall, 3}};
 
-long CallNumber(const char* name) {
+const Call* Find(const char* name) {
     for (const Call& call : kCalls)
-        if (std::strcmp(call.name, name) == 0) return call.number;
-    return -1;
+        if (std::strcmp(call.name, name) == 0) return &call;
+    return nullptr;
 }
 
 int Usage() {
-    std::fputs("usage: refuse_call write|clone|clone3 ERRNO FD|any PROGRAM [ARGS...]\n", stderr);
+    std::fputs("usage: refuse_call write|clone|clone3|mmap ERRNO VALUE|any PROGRAM [ARGS...]\n", stderr);
     return 2;
 }
 
@@ -43,24 +53,26 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc < 5) return Usage();
-    const long number = CallNumber(argv[1]);
+    const Call* call = Find(argv[1]);
     const long error = std::strtol(argv[2], nullptr, 10);
-    const bool anyDescriptor = std::strcmp(argv[3], "any") == 0;
-    const long descriptor = anyDescriptor ? 0 : std::strtol(argv[3], nullptr, 10);
-    // Past the descriptor's test: to the refusal, or for another descriptor
-    // to the allowance.
-    const __u8 otherDescriptor = anyDescriptor ? 0 : 1;
-    if (number < 0 || error <= 0 || error > 4095) return Usage();
+    const bool anyValue = std::strcmp(argv[3], "any") == 0;
+    const long value = anyValue ? 0 : std::strtol(argv[3], nullptr, 0);
+    // Past the value's test: to the refusal, or for another value to the
+    // allowance.
+    const __u8 otherValue = anyValue ? 0 : 1;
+    if (call == nullptr || error <= 0 || error > 4095) return Usage();
+    const auto argumentOffset = static_cast<__u32>(offsetof(seccomp_data, args) + sizeof(__u64) * call->argument);
     const auto refused = static_cast<unsigned>(SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA));
     sock_filter filter[] = {
         // Another architecture's call numbers mean other calls: left alone.
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 0, 5),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 3),
-        // The descriptor, the call's first argument: its low 32 bits.
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descriptor), 0, otherDescriptor),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call->number), 0, 3),
+        // The telling argument's low 32 bits (every architecture here is
+        // little-endian).
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argumentOffset),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(value), 0, otherValue),
         BPF_STMT(BPF_RET | BPF_K, refused),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
