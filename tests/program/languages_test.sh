@@ -95,6 +95,20 @@ in_locale de_DE.UTF-8
 run_in "$WORK/directory" "${locale_prefix[@]}" strace -f -qq -e trace=open,openat,openat2 -o "$WORK/catalogs.log"
 expect_catalogs "a German run" "$WORK/catalogs.log" de
 
+# A file where an installed program's catalog folder would be (bin/../share/
+# locale) is no catalog folder: the one beside the program is read instead.
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    echo "skipped: a file in the catalogs' place (the program under $PHYSMEM_EMULATOR is not the copy)"
+else
+    mkdir -p "$WORK/layout/bin/share/locale/de/LC_MESSAGES" "$WORK/layout/share"
+    cp "$PHYSMEM" "$WORK/layout/bin/physmem"
+    : >"$WORK/layout/share/locale"
+    cp "$catalogs/de/LC_MESSAGES/physmem.mo" "$WORK/layout/bin/share/locale/de/LC_MESSAGES/"
+    PHYSMEM=$WORK/layout/bin/physmem run_in "$WORK/directory" "${locale_prefix[@]}"
+    expect_eq "a file in the catalogs' place: stderr" "$err" \
+        '21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
+fi
+
 # Without /proc the program cannot see where it is: it reads the catalogs of
 # the folder the build was configured to install them into, here made to
 # hold the build's (an overlay in a mount namespace of the test's own). No
