@@ -15,7 +15,7 @@ public:
         : std::runtime_error(description), number_(number), source_(std::move(source)) {}
 
     std::int32_t Number() const { return number_; }
-    std::string Description() const { return what(); }
+    std::string Description() const { return what(); }  // GCOVR_EXCL_BR_LINE: what() is never null
     const std::string& Source() const { return source_; }
 
 private:

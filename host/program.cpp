@@ -16,7 +16,9 @@ void EndWithFatalErrorReport(const std::exception& failure) {
     try {
         // Everything is built in here: the report's own strings may find no
         // memory either.
-        const auto* error = dynamic_cast<const HostError*>(&failure);
+        // The compiler's test of &failure for null, one of the cast's
+        // branches, is never taken: left out of the coverage count.
+        const auto* error = dynamic_cast<const HostError*>(&failure);  // GCOVR_EXCL_BR_LINE
         const std::string number = std::to_string(error != nullptr ? error->Number() : kUnnumberedFailure);
         const std::string_view source = error != nullptr ? std::string_view(error->Source()) : AppTitle();
         // TRANSLATORS: the number, the source and the description, in this order.

@@ -38,7 +38,7 @@ template <typename StartupForm>
     try {
         StartupForm form;
         form.Load();
-    } catch (const std::exception& failure) {
+    } catch (const std::exception& failure) {  // GCOVR_EXCL_BR_LINE: nothing raises any other kind
         EndWithFatalErrorReport(failure);
     }
     End(0);
