@@ -47,11 +47,12 @@ set -e
 expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
 # The same where no /dev/null can fill them (a chroot or a container with an
 # empty /dev, made here by a tmpfs over /dev in a mount namespace): the
-# program goes on with them closed.
+# program goes on with them closed. A builder's preloaded library (faketime's)
+# would not run without /dev.
 if ((EUID == 0)) && unshare -m true 2>/dev/null; then
     mkdir "$WORK/no-null"
     set +e
-    (cd "$WORK/no-null" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY \
+    (cd "$WORK/no-null" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u LD_PRELOAD \
         unshare -m sh -c 'mount -t tmpfs tmpfs /dev && exec "$0" <&- >&- 2>&-' "$PHYSMEM")
     expect_eq "no /dev/null, standard descriptors closed: status" "$?" 0
     set -e
