@@ -1,7 +1,7 @@
 # shellcheck shell=bash source-path=SCRIPTDIR
 # The warning box on a Wayland desktop: a native Wayland window wherever a
 # Wayland display is named, as GTK's own order has it, and an X11 one where the
-# named Wayland display is gone. The compositor is weston on its X11 backend,
+# named Wayland display is gone or none is named. The compositor is weston on its X11 backend,
 # in an Xvfb of its own; the box is found in weston's scene graph by its
 # title, read off weston's screenshot, and dismissed with Return typed into
 # weston's window. $2 is where the picture of the box is kept.
@@ -119,5 +119,17 @@ box_checks="" dismiss_box '^21 - physmem$' "$WORK/x11.png" "$WORK/box" \
 expect_eq "dead Wayland display: status" "$box_status" 1
 expect_bytes "dead Wayland display: stderr" "$WORK/err" ""
 [[ -z "$(wayland_windows '21 - physmem')" ]] || fail "dead Wayland display: a box on weston"
+
+# X11 alone named, while a compositor listens under Wayland's default name in
+# the runtime folder: the box is not taken to a display the user never named,
+# and comes on X11.
+ln -s physmem-test "$runtime/wayland-0"
+show_box '^21 - physmem$' "$WORK/box" env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY"
+[[ -z "$(wayland_windows '21 - physmem')" ]] || fail "X11 alone named: a box on the compositor nobody named"
+if [[ -n "$box_id" ]]; then xdotool windowfocus --sync "$box_id" key Return; fi
+await_exit Return
+expect_eq "X11 alone named: status" "$box_status" 1
+expect_bytes "X11 alone named: stderr" "$WORK/err" ""
+rm "$runtime/wayland-0"
 
 finish
