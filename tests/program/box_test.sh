@@ -108,14 +108,17 @@ await_exit "its box's process was ended"
 expect_eq "box's process ended: status" "$box_status" 1
 expect_bytes "box's process ended: stderr" "$WORK/err" ""
 
-# The box's process dies of a fault while the box is up, as when GTK crashes
-# under it: the user may not have read it, and gets the line as well. The
-# fault leaves no core file.
-show_box '^21 - physmem$' "$WORK/box"
-if [[ -n "$box_id" ]]; then kill -SEGV "$(xdotool getwindowpid "$box_id")"; fi
-await_exit "its box's process faulted"
-expect_eq "box's process faulted: status" "$box_status" 1
-expect_bytes "box's process faulted: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+# The box's process dies of a fault or of GTK's own abort while the box is
+# up: the user may not have read it, and gets the line as well. Neither
+# leaves a core file.
+for fault in SEGV ABRT; do
+    show_box '^21 - physmem$' "$WORK/box"
+    if [[ -n "$box_id" ]]; then kill -"$fault" "$(xdotool getwindowpid "$box_id")"; fi
+    await_exit "SIG$fault to its box's process"
+    expect_eq "box's process ended by SIG$fault: status" "$box_status" 1
+    expect_bytes "box's process ended by SIG$fault: stderr" "$WORK/err" \
+        $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+done
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "box's process faulted: a core file was left"
 
 # Started with descriptors 0 to 2 closed, the program holds /dev/null there,
