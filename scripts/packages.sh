@@ -42,8 +42,9 @@ BUILD_PACKAGES=(build-essential cmake make g++ pkg-config libgtk-3-dev adwaita-i
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
                locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
-# The Debian package tests: autopkgtest, and reprotest with what its variations need.
-TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs)
+# The Debian package tests: autopkgtest, reprotest with what its variations
+# need, and mmdebstrap for the build in a tree of its own.
+TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)
