@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "host/system_file.h"
 #include "tests/files_fixture.h"
 
 namespace {
@@ -67,6 +68,24 @@ TEST_F(FilesTest, AHiddenOrSystemFileIsReplacedAndKeepsItsAttributes) {
         SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
         std::filesystem::remove(dir_ / "zof");
     }
+}
+
+// The system layer passes the system's failures up as they are: a failing
+// write or close is never taken for success.
+TEST_F(FilesTest, FailuresOfTheRealCallsComeBackAsTheirCodes) {
+    const std::wstring wide = (dir_ / "zof").wstring();
+    std::ofstream(PathOf("zof")) << "x";
+    const HANDLE readOnly = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    const auto handle = reinterpret_cast<host::system_file::Handle>(readOnly);
+
+    std::size_t written = 99;
+    EXPECT_EQ(host::system_file::Write(handle, "x", 1, written), 5) << "ERROR_ACCESS_DENIED";
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(host::system_file::Close(handle), 0);
+    // Closed already: no handle any more.
+    EXPECT_EQ(host::system_file::Close(handle), 6) << "ERROR_INVALID_HANDLE";
 }
 
 }  // namespace
