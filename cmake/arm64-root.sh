@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/apt_sources.sh"
 mapfile -t sources < <(debian_sources)
 ((${#sources[@]} > 0)) || { echo "arm64-root.sh: apt has no Debian archive configured" >&2; exit 1; }
-suite=$(awk '$3 !~ /-/ { print $3; exit }' <<<"$(printf '%s\n' "${sources[@]}")")
+suite=$(debian_suite "${sources[@]}")
 rm -rf "$dir"
 mkdir -p "$(dirname "$dir")"
 echo "arm64-root.sh: making $dir from ${sources[*]}" >&2

@@ -20,13 +20,12 @@ fi
 command -v mmdebstrap >/dev/null || { fail "mmdebstrap is not installed"; finish; }
 mapfile -t sources < <(debian_sources)
 ((${#sources[@]} > 0)) || { fail "apt has no Debian archive configured"; finish; }
-suite=$(awk '$3 !~ /-/ { print $3; exit }' <<<"$(printf '%s\n' "${sources[@]}")")
+suite=$(debian_suite "${sources[@]}")
 tree=$WORK/tree
 # The package lists stay, for build-dep.
 mmdebstrap --variant=buildd --skip=cleanup/apt/lists "$suite" "$tree" "${sources[@]}" >"$WORK/mmdebstrap.log" 2>&1 ||
     { tail -n 20 "$WORK/mmdebstrap.log" >&2; fail "mmdebstrap"; finish; }
-cpack --config "$build/CPackSourceConfig.cmake" -B "$WORK/tarball" >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack: the source tarball"; finish; }
+make_source_tarball "$build"
 tar -xzf "$WORK/tarball/physmem-$version.tar.gz" -C "$tree/root"
 
 # /proc and /dev in a mount namespace of the build's own, so they go with it.

@@ -10,8 +10,7 @@ build=$(realpath "$2")
 version=$3
 arch=$(dpkg --print-architecture)
 
-cpack --config "$build/CPackSourceConfig.cmake" -B "$WORK/tarball" >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack: the source tarball"; finish; }
+make_source_tarball "$build"
 
 debian_build() {  # dir [VARIABLE=value...]: unpacks the tarball in dir and builds there
     local dir=$1

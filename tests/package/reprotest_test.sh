@@ -14,8 +14,7 @@ version=$3
 for tool in reprotest faketime disorderfs; do
     command -v "$tool" >/dev/null || { fail "$tool is not installed"; finish; }
 done
-cpack --config "$build/CPackSourceConfig.cmake" -B "$WORK/tarball" >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log" >&2; fail "cpack: the source tarball"; finish; }
+make_source_tarball "$build"
 tar -xzf "$WORK/tarball/physmem-$version.tar.gz" -C "$WORK"
 # disorderfs needs FUSE, which a container may lack.
 vary=-user_group

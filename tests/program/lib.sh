@@ -108,6 +108,13 @@ expect_no_signal_death() {  # what
     ! grep -q '+++ killed by' "$WORK/deaths" || fail "$1: $(grep -h '+++ killed by' "$WORK/deaths" | head -1)"
 }
 
+# make_source_tarball BUILD: the source tarball of the build folder BUILD, in
+# $WORK/tarball; the test ends, failed, where cpack cannot make it.
+make_source_tarball() {
+    cpack --config "$1/CPackSourceConfig.cmake" -B "$WORK/tarball" >"$WORK/cpack.log" 2>&1 ||
+        { cat "$WORK/cpack.log" >&2; fail "cpack: the source tarball"; finish; }
+}
+
 finish() {
     if ((failures > 0)); then
         echo "$failures check(s) failed" >&2
