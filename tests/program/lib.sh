@@ -7,7 +7,7 @@ set -euo pipefail
 # a shell its `3>file`, GNU time its -o file): the program would inherit them,
 # and the cases that limit its descriptors would count them as its own. Every
 # one is closed here, but the script that bash reads the test from.
-for fd in /proc/$$/fd/*; do
+for fd in "/proc/$$/fd"/*; do
     fd=${fd##*/}
     if ((fd > 2)) && [[ ! /proc/$$/fd/$fd -ef "$0" ]]; then eval "exec $fd>&-"; fi
 done
