@@ -10,10 +10,20 @@ can_install() {
     command -v apt-get >/dev/null && { ((EUID == 0)) || command -v sudo >/dev/null; }
 }
 
+# installed PACKAGE: whether it is installed, or, for a virtual name
+# (qemu-user-static on unstable), a package installed that provides it.
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed' && return 0
+    dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
+        awk -F'|' -v name="$1" '$1 ~ /ok installed/ { n = split($2, provided, /, */)
+            for (i = 1; i <= n; i++) { split(provided[i], word, " "); if (word[1] == name) found = 1 } }
+            END { exit !found }'
+}
+
 need_packages() {
     local missing=()
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
+        installed "$package" || missing+=("$package")
     done
     ((${#missing[@]} == 0)) && return 0
     can_install || { echo "physmem: please install these packages first: ${missing[*]}" >&2; return 1; }
