@@ -155,7 +155,6 @@ gtk_cannot_run=(
     "prlimit --nofile=5"
     "prlimit --nofile=6"
     "prlimit --as=37748736"
-    "prlimit --as=50331648"
     "prlimit --stack=32768"
     "$refuse_call clone3 1 any"
     # No process for the box at all.
@@ -163,11 +162,12 @@ gtk_cannot_run=(
     # No memory to share with the box's process (MAP_SHARED | MAP_ANONYMOUS).
     "$refuse_call mmap 12 0x21"
 )
-# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB.
+# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB, and
+# Debian 13's in 48.
 if [[ "$(od -An -tu1 -j4 -N1 "$PHYSMEM" | tr -d ' ')" == 2 ]]; then
-    gtk_cannot_run+=("prlimit --as=67108864")
+    gtk_cannot_run+=("prlimit --as=50331648" "prlimit --as=67108864")
 else
-    echo "skipped: GTK cannot run in 64 MiB of address space (a 32-bit GTK can)"
+    echo "skipped: GTK cannot run in 48 or 64 MiB of address space (a 32-bit GTK can)"
 fi
 # Where the system keeps core files, GTK's faults leave none in the folder.
 with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
