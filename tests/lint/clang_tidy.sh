@@ -6,7 +6,8 @@
 set -euo pipefail
 build=$1 compiler=$2
 shift 2
-command -v clang-tidy >/dev/null || { echo "FAIL: clang-tidy is not installed" >&2; exit 1; }
+# Status 77: skipped, as ctest counts it.
+command -v clang-tidy >/dev/null || { echo "skipped: the lint (clang-tidy is not installed)"; exit 77; }
 cd "$(dirname "$0")/../.."
 # clang-tidy reports on a header only where the filter matches its absolute
 # path: every header of the program's own folders must match, and no header

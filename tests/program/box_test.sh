@@ -197,11 +197,9 @@ gtk_cannot_run=(
     "$refuse_call mmap 12 0x21"
 )
 # A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB, and
-# Debian 13's in 48.
+# Debian 13's in 48: those limits are cases for a 64-bit program only.
 if [[ "$(od -An -tu1 -j4 -N1 "$PHYSMEM" | tr -d ' ')" == 2 ]]; then
     gtk_cannot_run+=("prlimit --as=50331648" "prlimit --as=67108864")
-else
-    echo "skipped: GTK cannot run in 48 or 64 MiB of address space (a 32-bit GTK can)"
 fi
 # Where the system keeps core files, GTK's faults leave none in the folder.
 with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
@@ -240,7 +238,7 @@ if ((EUID == 0)) && unshare -m true 2>/dev/null; then
     expect_bytes "no /dev/null: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "no /dev/null: a box is left"
 else
-    echo "skipped: GTK absent and no /dev/null (need root and mount namespaces)"
+    skip "GTK absent, and no /dev/null" "needs root and mount namespaces"
 fi
 
 # The same box for users of other languages: its text from the program's

@@ -6,9 +6,7 @@
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
 # when the test ends.
-for tool in Xvfb openbox xprop xdotool import tesseract valgrind; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+need_tools Xvfb openbox xprop xdotool import tesseract valgrind
 started_pids=()
 stop_started() {
     local pid
