@@ -29,10 +29,20 @@ apt_get() {
     return "$status"
 }
 
+# installed PACKAGE: whether it is installed, or, for a virtual name
+# (qemu-user-static on unstable), a package installed that provides it.
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed' && return 0
+    dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
+        awk -F'|' -v name="$1" '$1 ~ /ok installed/ { n = split($2, provided, /, */)
+            for (i = 1; i <= n; i++) { split(provided[i], word, " "); if (word[1] == name) found = 1 } }
+            END { exit !found }'
+}
+
 missing_packages() {  # PACKAGE...: those of them not installed
     local package
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || echo "$package"
+        installed "$package" || echo "$package"
     done
 }
 

@@ -128,7 +128,9 @@ fi
 # runtime no room for an exception, and ulimit -v leaves little more. The
 # program still reports: the warning where it has the memory to, the fatal
 # report of std::bad_alloc where it has not, never an abort. Limits so low
-# that the loader itself stops are no run of the program.
+# that the loader itself stops (status 127 with its message, or, with some
+# builds, its SIGSEGV before the program has control) are no run of the
+# program.
 oom_fatal=0
 mkdir "$WORK/oom" "$WORK/oom/zof"
 oom_limits=("ulimit -v 2560")
@@ -145,12 +147,23 @@ elif [[ -n "${PHYSMEM_COVERAGE:-}" ]]; then
     oom_limits=()
     oom_fatal=1
 fi
+# died_in_loader LIMIT: whether the program, run again under LIMIT with the
+# loader's trace on, dies of SIGSEGV before the loader hands it control (the
+# loader itself out of memory, before any code of the program runs).
+died_in_loader() {
+    run_in "$WORK/oom" LD_DEBUG=files sh -c "$1"' && exec "$0"'
+    ((status == 139)) && [[ "$err" != *"transferring control: $PHYSMEM"* ]]
+}
 for limit in "${oom_limits[@]}"; do
     run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
     case $status in
         127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ||
             "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ]] ||
             fail "$limit: status 127, stderr [$err]" ;;
+        139) if [[ -n "$err" ]] || ! died_in_loader "$limit"; then
+                fail "$limit: status 139 after the program had control, stderr [$err]"
+            fi
+            continue ;;
         1) expect_bytes "$limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n' ;;
         2) expect_bytes "$limit: stderr" "$WORK/err" $'physmem: fatal error -1 - physmem: std::bad_alloc\n'
            oom_fatal=$((oom_fatal + 1)) ;;
