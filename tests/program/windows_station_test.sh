@@ -6,8 +6,8 @@
 # and without one, or with one that refuses the line, the fatal report ends
 # the program at once (status 2). The line is in the user's language: UTF-8
 # in a file, UTF-16 on a console, so that German (code page 850) and Japanese
-# (932) consoles show it as it is. A display is there all the same, so that a box, if one were asked for, would
-# wait. $2 is the Wine runner, $3 the helper that starts a program on a
+# (932) consoles show it as it is. A display is there all the same, so that a
+# box, if one were asked for, would wait. $2 is the Wine runner, $3 the helper that starts a program on a
 # window station of its own (other_station_win.cpp).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
