@@ -25,16 +25,17 @@ cmp "$release/SHA256SUMS" "$WORK/sums" ||
 # Every file of the zip from another day, and the zip made in another time
 # zone: its entries still carry the changelog's date and time, and its bytes
 # are the same.
-for file in physmem.exe README.txt LICENSE.txt RUNTIME-NOTICES.txt; do
+for file in physmem.exe README.txt LICENSE.txt NEWS.txt RUNTIME-NOTICES.txt; do
     cp -p "$build/$file" "$WORK/$file.kept"
 done
-touch -d '2001-02-03 04:05:06' "$build"/{README.txt,LICENSE.txt,RUNTIME-NOTICES.txt}
+touch -d '2001-02-03 04:05:06' "$build"/{README.txt,LICENSE.txt,NEWS.txt,RUNTIME-NOTICES.txt}
 (cd "$WORK" && TZ=Pacific/Kiritimati cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$WORK/pkg") \
     >"$WORK/cpack.log" 2>&1 || { cat "$WORK/cpack.log" >&2; fail "cpack -G ZIP"; }
-for file in README.txt LICENSE.txt RUNTIME-NOTICES.txt; do touch -r "$WORK/$file.kept" "$build/$file"; done
+for file in README.txt LICENSE.txt NEWS.txt RUNTIME-NOTICES.txt; do touch -r "$WORK/$file.kept" "$build/$file"; done
 cmp "$WORK/pkg/$zip" "$release/$zip" || fail "the zip made again differs"
 expect_eq "the zip's entries" "$(TZ=UTC zipinfo "$release/$zip" | awk '/^-/ { print $1, $7, $8, $9 }')" \
     "-rw-r--r-- 26-Dec-18 10:00 LICENSE.txt
+-rw-r--r-- 26-Dec-18 10:00 NEWS.txt
 -rw-r--r-- 26-Dec-18 10:00 README.txt
 -rw-r--r-- 26-Dec-18 10:00 RUNTIME-NOTICES.txt
 -rwxr-xr-x 26-Dec-18 10:00 physmem.exe"
