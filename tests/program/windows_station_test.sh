@@ -16,6 +16,7 @@ source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")
 helper=$(realpath "$3")
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+prefix_name=${WINE_PREFIX_NAME:?}
 
 mkdir -p "$WORK/folder/zof"
 # The prefix first: its first boot must not count as the program's run.
@@ -50,6 +51,28 @@ expect_eq "refusing standard error: what the helper saw" "$said" 'station visibl
 status 2'
 expect_eq "refusing standard error: the file" "$(cat "$WORK/refusing.txt")" kept
 expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
+
+# Session 0 is the services' own from Vista on, and the console user's on XP:
+# only Vista and later ask which session the program is in. Wine puts every
+# process in session 1, so what follows from session 0 is a unit test's
+# (visible_station_win_test.cpp); here, that the question is asked where it
+# should be, with Wine set to be each Windows in turn. No display: each run
+# asks twice (the warning, then the fatal report), then ends with status 2.
+mkdir -p "$WORK/versions/zof"
+for row in "winxp|Microsoft Windows 5.1.2600|" "win7|Microsoft Windows 6.1.7601|1 1 "; do
+    IFS='|' read -r version banner sessions <<<"$row"
+    export WINE_PREFIX_NAME=$prefix_name-$version
+    "$wine_run" winecfg -v "$version" >/dev/null 2>&1 || fail "$version: winecfg -v $version"
+    expect_eq "$version: the version Wine gives" "$("$wine_run" cmd /c ver 2>/dev/null | tr -d '\r' | grep .)" "$banner"
+    run_in "$WORK/versions" env -u DISPLAY WINE_RELAY=KERNEL32.ProcessIdToSessionId "$wine_run"
+    expect_eq "$version: status" "$status" 2
+    # Wine's trace of each call's end: "Ret  KERNEL32.ProcessIdToSessionId()
+    # retval=00000001 ...", 1 for an answer.
+    expect_eq "$version: the calls of ProcessIdToSessionId, and their results" \
+        "$(grep -ao 'Ret  KERNEL32.ProcessIdToSessionId() retval=[0-9a-f]*' "$WORK/err" | sed 's/.*retval=0*//' |
+            tr '\n' ' ')" "$sessions"
+done
+export WINE_PREFIX_NAME=$prefix_name
 
 # The line in the user's language: UTF-8 in a file, for the program that reads
 # it; on a console (standard error over Windows' own ssh server is one) the
