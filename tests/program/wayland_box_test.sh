@@ -31,6 +31,11 @@ done
 [[ -S "$runtime/physmem-test" && -n "${weston_window:-}" ]] ||
     { cat "$WORK/weston.log" >&2; echo "FAIL: weston did not start" >&2; exit 1; }
 weston_env=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=physmem-test)
+# weston reads the keyboard through its window on that server: the window
+# gets the focus once, here. Moved later, while a box is up, the focus would
+# take weston's keyboard from the box for a moment, or for good when weston
+# handles the two events out of turn.
+DISPLAY=$weston_x xdotool windowfocus --sync "$weston_window"
 
 # What weston says to each client, and hears: the test waits on it for what
 # happened, not for a time that a loaded machine may overrun.
@@ -100,15 +105,23 @@ read_wayland_box() {
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }
 
-# Return, typed on the X server weston reads its keyboard from once weston
-# has given the keyboard to the box's client (the one that titled its window
-# so): typed sooner, it would reach no window at all.
+# Return, typed on the X server weston reads its keyboard from, once weston's
+# protocol log shows that the box's client (the one that titled its window
+# so) holds the keyboard: its last word on it was "enter". Typed sooner, the
+# key would reach no window at all.
 press_return_on_weston() {
-    local client
-    client=$(await_protocol "window titled '21 - physmem'" 'xdg_toplevel@[0-9]+\.set_title\("21 - physmem"\)') &&
-        client=$(awk '{ print $4 }' <<<"$client") &&
-        await_protocol "keyboard for the box" "client $client ev wl_keyboard@[0-9]+\.enter\(" >/dev/null || return 0
-    DISPLAY=$weston_x xdotool windowfocus --sync "$weston_window" key Return 2>/dev/null
+    local title client focus=""
+    title=$(await_protocol "window titled '21 - physmem'" 'xdg_toplevel@[0-9]+\.set_title\("21 - physmem"\)') ||
+        return 0
+    client=$(awk '{ print $4 }' <<<"$title")
+    for _ in $(seq 1200); do
+        focus=$(tail -n +"$proto_mark" "$WORK/proto.log" |
+            grep -E -o "client $client ev wl_keyboard@[0-9]+\.(enter|leave)\(" | tail -n1 || true)
+        [[ "$focus" == *.enter\( ]] && break
+        sleep 0.1
+    done
+    [[ "$focus" == *.enter\( ]] || { fail "weston never gave the box the keyboard"; return 0; }
+    DISPLAY=$weston_x xdotool key Return
 }
 
 # check_wayland_box CASE PICTURE [PREFIX...]: the box of a directory named
