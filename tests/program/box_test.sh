@@ -46,7 +46,7 @@ dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line.
 [[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
     fail "fatal report: box text: read [$box_text]"
-red=$(convert "$WORK/fatal.png" -fx '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+red=$(count_pixels "$WORK/fatal.png" '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0')
 ((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
@@ -189,7 +189,6 @@ gtk_cannot_run=(
     "prlimit --nofile=5"
     "prlimit --nofile=6"
     "prlimit --as=37748736"
-    "prlimit --as=50331648"
     "prlimit --stack=32768"
     "$refuse_call clone3 1 any"
     # No process for the box at all.
@@ -197,11 +196,10 @@ gtk_cannot_run=(
     # No memory to share with the box's process (MAP_SHARED | MAP_ANONYMOUS).
     "$refuse_call mmap 12 0x21"
 )
-# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB.
+# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB, and
+# Debian 13's in 48: those limits are cases for a 64-bit program only.
 if [[ "$(od -An -tu1 -j4 -N1 "$PHYSMEM" | tr -d ' ')" == 2 ]]; then
-    gtk_cannot_run+=("prlimit --as=67108864")
-else
-    echo "skipped: GTK cannot run in 64 MiB of address space (a 32-bit GTK can)"
+    gtk_cannot_run+=("prlimit --as=50331648" "prlimit --as=67108864")
 fi
 # Where the system keeps core files, GTK's faults leave none in the folder.
 with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
@@ -240,7 +238,7 @@ if ((EUID == 0)) && unshare -m true 2>/dev/null; then
     expect_bytes "no /dev/null: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "no /dev/null: a box is left"
 else
-    echo "skipped: GTK absent and no /dev/null (need root and mount namespaces)"
+    skip "GTK absent, and no /dev/null" "needs root and mount namespaces"
 fi
 
 # The same box for users of other languages: its text from the program's

@@ -9,9 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-for tool in weston weston-debug weston-screenshooter; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+need_tools weston weston-debug weston-screenshooter
 
 # weston, with its socket in a private runtime folder, and nothing of the
 # machine's configuration; --debug lets the test's clients read its scene

@@ -14,11 +14,24 @@
 # WINE_RELAY=DLL.Function;...: Wine traces each call to those functions and
 # its result on standard error ("Call user32.MessageBoxW(...,00000030)").
 set -euo pipefail
+# Without Wine (its package could not be had here) nothing can run: status
+# 77, which ctest counts as skipped.
+command -v wine >/dev/null || { echo "skipped: $(basename "$1") under Wine (wine is not installed)"; exit 77; }
 program=$1
 shift
 root=${WINE_PREFIX_ROOT:?the build folder for Wine prefixes is not set}
 name=${WINE_PREFIX_NAME:-$(basename "$program" .exe)}
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The boxes go to an X server (Xvfb) or to none. Where X cannot be had, Wine 10
+# tries its Wayland driver next, and libwayland, finding no session, says so
+# on standard error: that driver is left out.
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winewayland.drv="
+# wineserver, which unstable's wine leaves out of PATH, beside its wine.
+wineserver=$(command -v wineserver || true)
+for candidate in /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver; do
+    [[ -n "$wineserver" ]] && break
+    [[ -x "$candidate" ]] && wineserver=$candidate
+done
+[[ -n "$wineserver" ]] || { echo "run.sh: no wineserver found" >&2; exit 1; }
 
 as_user=()
 if [[ -n ${WINE_AS_USER:-} ]] && ((EUID == 0)); then
@@ -52,14 +65,14 @@ mkdir -p "$root"
             mkdir "$WINEPREFIX.new" "$HOME"
             chown "$WINE_AS_USER:" "$WINEPREFIX.new" "$HOME"
             WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" wineboot -i >"$WINEPREFIX.log" 2>&1
-            WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" wineserver -w
+            WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" "$wineserver" -w
             mv "$WINEPREFIX.new" "$WINEPREFIX"
         fi
     else
         if [[ ! -d "$root/template" ]]; then
             rm -rf "$root/template.new"  # left by a run that was stopped
             WINEPREFIX="$root/template.new" wineboot -i >"$root/template.log" 2>&1
-            WINEPREFIX="$root/template.new" wineserver -w
+            WINEPREFIX="$root/template.new" "$wineserver" -w
             mv "$root/template.new" "$root/template"
         fi
         if [[ ! -d "$WINEPREFIX" ]]; then
