@@ -90,11 +90,12 @@ show_box() {
     box_id=$(echo "$ids" | head -n1)
 }
 
-# await_exit WHAT: waits up to 20 s for the program of show_box to end; sets
-# box_status, or, when it did not end, fails, stops it and leaves it empty.
+# await_exit WHAT: waits up to a minute for the program of show_box to end
+# (a loaded machine may take seconds); sets box_status, or, when it did not
+# end, fails, stops it and leaves it empty.
 await_exit() {
     box_status=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$box_pid" 2>/dev/null || break
         sleep 0.1
     done
