@@ -34,20 +34,19 @@ mkdir -p "$WORK/box/zof"
 box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
 [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
 [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
-expect_warning_icon "the box" "$2"
+expect_warning_icon "the box" "$WORK/window.png"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""
 
 # The fatal report's box: titled with the program's name, the error icon (a
-# red disc), and status 2 once it is dismissed.
+# disc), and status 2 once it is dismissed.
 mkdir -p "$WORK/sandbox"
 dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line.
 [[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
     fail "fatal report: box text: read [$box_text]"
-red=$(count_pixels "$WORK/fatal.png" '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0')
-((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
+expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
 
