@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Windows zip, made by cpack in the build folder $2: the very physmem.exe
-# that was built, its README, its licence and the licences of the runtime
-# linked into it; and the unpacked program runs under Wine ($4).
+# that was built, its README, the changes of each release, its licence and
+# the licences of the runtime linked into it; and the unpacked program runs
+# under Wine ($4).
 # shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
 wine_run=$(realpath "$4")
 license=$(dirname "$0")/../../LICENSE
+news=$(dirname "$0")/../../NEWS.md
 
 (cd "$WORK" && cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1) ||
     { cat "$WORK/cpack.log" >&2; fail "cpack -G ZIP"; finish; }
@@ -15,16 +17,17 @@ zip=$WORK/pkg/physmem-$version-win32.zip
 [[ -f "$zip" ]] || { ls "$WORK/pkg" >&2; fail "no $zip"; finish; }
 
 expect_eq "contents" "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" \
-    "LICENSE.txt README.txt RUNTIME-NOTICES.txt physmem.exe "
+    "LICENSE.txt NEWS.txt README.txt RUNTIME-NOTICES.txt physmem.exe "
 unzip -q "$zip" -d "$WORK/unpacked"
 cd "$WORK/unpacked" || exit 1
 cmp physmem.exe "$PHYSMEM" || fail "the zip's physmem.exe is not the one built"
 
 # Text for Notepad: Windows line ends throughout.
-for text in README.txt LICENSE.txt RUNTIME-NOTICES.txt; do
+for text in README.txt LICENSE.txt NEWS.txt RUNTIME-NOTICES.txt; do
     [[ -z "$(grep -c $'[^\r]$' "$text" | grep -v '^0$')" ]] || fail "$text has lines without CR LF"
 done
 sed 's/$/\r/' "$license" | cmp - LICENSE.txt || fail "LICENSE.txt is not the project's LICENSE"
+sed 's/$/\r/' "$news" | cmp - NEWS.txt || fail "NEWS.txt is not the project's NEWS.md"
 for notice in 'GCC RUNTIME LIBRARY EXCEPTION' 'Upstream-Name: mingw-w64' 'License: ZPL-2.1'; do
     grep -qF "$notice" RUNTIME-NOTICES.txt || fail "RUNTIME-NOTICES.txt lacks '$notice'"
 done
@@ -34,8 +37,14 @@ for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10
     'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
     'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder' \
     'so zof lands beside it' 'runs from a temporary folder that Windows deletes' 'C:\Windows\SysWOW64\zof' \
-    'tick' '"Unblock"' "Unblock-File physmem-$version-win32.zip" 'writes the warning as one line to the standard' \
-    'error the caller gave it and ends with status 1'; do
+    'tick "Unblock"' "Unblock-File physmem-$version-win32.zip" 'writes the warning as one line to the standard' \
+    'error the caller gave it and ends with status 1' '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
+    'Smart App Control' 'Unblock does not help' "certutil -hashfile physmem-$version-win32.zip SHA256" \
+    "Get-FileHash physmem-$version-win32.zip" 'Windows XP has neither command' 'x86 emulation' \
+    'a checkbox from Windows 8 on' 'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
+    'longer than 258 characters, even with long paths enabled' \
+    'Report a bug to whoever gave you this copy of physmem, with what the box' \
+    'NEWS.txt              what changed in each release'; do
     grep -qF "$line" README.txt || fail "README.txt lacks '$line'"
 done
 

@@ -46,7 +46,7 @@ dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line.
 [[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
     fail "fatal report: box text: read [$box_text]"
-red=$(convert "$WORK/fatal.png" -fx '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+red=$(count_pixels "$WORK/fatal.png" '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0')
 ((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""

@@ -3,10 +3,12 @@
 # the header's system versions and the import table. XP's loader refuses a
 # program whose header asks for a newer system or that imports one function
 # it lacks, with a box of its own and none of the program's statuses.
-# $2 is the list of imports with the first Windows version of each.
+# $2 is the list of imports with the first Windows version of each, $3 the
+# major version of the GCC that linked the program.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 list=$2
+gcc_major=$3
 
 TZ=UTC i686-w64-mingw32-objdump -p "$PHYSMEM" >"$WORK/headers"
 field() { awk -v name="$1" '$1 == name { print $2; exit }' "$WORK/headers"; }
@@ -37,7 +39,11 @@ expect_eq "instructions that use the SEH chain at %fs:0" "$seh" 0
 imports=$(dirname "$0")/../../cmake/windows_imports.py
 python3 "$imports" "$PHYSMEM" | LC_ALL=C sort >"$WORK/imported"
 [[ -s "$WORK/imported" ]] || fail "no imports read from the import table"
-grep -v '^#' "$list" | awk 'NF { print $1, $2 }' | LC_ALL=C sort >"$WORK/listed"
+# What this GCC's program imports: the entries for its runtime and older.
+grep -v '^#' "$list" | awk -v gcc="$gcc_major" '
+    function version(word) { sub(/.*-/, "", word); return word + 0 }
+    NF && ($4 == "" || ($4 ~ /^since-GCC-/ && gcc >= version($4)) || ($4 ~ /^until-GCC-/ && gcc <= version($4))) {
+        print $1, $2 }' | LC_ALL=C sort >"$WORK/listed"
 
 while read -r dll function; do
     version=$(awk -v d="$dll" -v f="$function" '$1 == d && $2 == f { print $3 }' "$list")

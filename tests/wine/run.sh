@@ -2,8 +2,8 @@
 # Runs a Windows program under Wine: run.sh PROGRAM.exe [ARGS...]
 # Each test runs in a Wine prefix of its own, $WINE_PREFIX_ROOT/$WINE_PREFIX_NAME
 # (the build sets both), made on first use as a hard-linked copy of one
-# template prefix, so runs neither share state with each other nor touch the
-# user's own ~/.wine.
+# template prefix, its registry copied, so runs neither share state with each
+# other nor touch the user's own ~/.wine.
 #
 # WINE_AS_USER=NAME: started as root, the program runs as that ordinary user
 # instead, in a prefix and home of that user's own (Wine refuses a prefix
@@ -75,7 +75,21 @@ mkdir -p "$root"
             WINEPREFIX="$root/template.new" "$wineserver" -w
             mv "$root/template.new" "$root/template"
         fi
-        [[ -d "$WINEPREFIX" ]] || cp -al "$root/template" "$WINEPREFIX"
+        if [[ ! -d "$WINEPREFIX" ]]; then
+            rm -rf "$WINEPREFIX.new"  # left by a run that was stopped
+            cp -al "$root/template" "$WINEPREFIX.new"
+            mv "$WINEPREFIX.new" "$WINEPREFIX"
+        fi
+        # The registry files get copies of their own (in a prefix made before
+        # too): wineserver rewrites a file with more than one link in place,
+        # so every prefix, the template too, would share its half-written
+        # registry with the others, and a wineserver starting meanwhile would
+        # read a malformed key.
+        for registry in "$WINEPREFIX"/*.reg; do
+            (($(stat -c %h "$registry") == 1)) && continue
+            cp -p "$registry" "$registry.own"
+            mv "$registry.own" "$registry"
+        done
     fi
 ) 9>"$root/.lock"
 
