@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test runners themselves: scripts/test runs every workflow preset (but
 # coverage, which scripts/coverage runs), goes on after one fails, and ends
-# with status 1 naming those that failed; a package it cannot install ends it
-# before any preset. .ci/run fails when the tests fail and when the
+# with status 1 naming those that failed; a package the build needs that it
+# cannot install ends it before any preset, one only tests need does not. .ci/run fails when the tests fail and when the
 # benchmark's short pass fails. Nothing is built or installed: the commands
 # they start are stand-ins on PATH that note each call, and fail as the case
 # asks. $1 is the source tree.
@@ -72,11 +72,34 @@ expect_eq "two fail: status" "$status" 1
 expect_eq "two fail: presets run" "$ran" "$every"
 expect_eq "two fail: last line" "$(tail -n1 <<<"$err")" "physmem: these presets failed: ${presets[0]} ${presets[-1]}"
 
+# A package the build needs that cannot be installed ends it before any
+# preset; one only tests need costs only those tests: every preset runs, and
+# the package is named at the end.
+run_test "" "g++"
+[[ "$status" != 0 ]] || fail "a build package that cannot be installed: status 0"
+expect_eq "a build package that cannot be installed: presets run" "$ran" ""
+grep -q '^Installing g++$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
+grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
 run_test "" "xvfb"
-[[ "$status" != 0 ]] || fail "a package that cannot be installed: status 0"
-expect_eq "a package that cannot be installed: presets run" "$ran" ""
-grep -q '^Installing xvfb$' <<<"$err" || fail "a package that cannot be installed: not named in [$err]"
-grep -q '^apt-get ' "$calls" || fail "a package that cannot be installed: apt-get was not called"
+expect_eq "a test package that cannot be installed: status" "$status" 0
+expect_eq "a test package that cannot be installed: presets run" "$ran" "$every"
+grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
+    fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
+expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
+    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
+
+# Another apt holding the locks (unattended-upgrades on a new machine): dpkg's
+# lock is waited for, bounded, and an update that finds the package lists
+# locked is tried again, not given up.
+stand_in apt-get 'case "$*" in
+*" update "*) [ -e "$LOCKED_ONCE" ] && exit 0; : >"$LOCKED_ONCE"; echo "E: Could not get lock /var/lib/apt/lists/lock" >&2; exit 100 ;;
+*) exit 0 ;;
+esac'
+LOCKED_ONCE=$WORK/locked-once run_test "" "xvfb"
+expect_eq "the package lists locked once: status" "$status" 0
+expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update' "$calls")" 2
+grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
+    fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
 
 # .ci/run in a tree of its own, between stand-ins for the test command and the
 # benchmark, which end with the status the case gives them.
