@@ -80,12 +80,26 @@ run_test "" "g++"
 expect_eq "a build package that cannot be installed: presets run" "$ran" ""
 grep -q '^Installing g++$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
 grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
-
 run_test "" "xvfb"
 expect_eq "a test package that cannot be installed: status" "$status" 0
 expect_eq "a test package that cannot be installed: presets run" "$ran" "$every"
-grep -qx 'physmem: these packages could not be installed, and the tests that need them skipped: xvfb' <<<"$err" ||
-    fail "a test package that cannot be installed: not named in [$err]"
+grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
+    fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
+expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
+    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
+
+# Another apt holding the locks (unattended-upgrades on a new machine): dpkg's
+# lock is waited for, bounded, and an update that finds the package lists
+# locked is tried again, not given up.
+stand_in apt-get 'case "$*" in
+*" update "*) [ -e "$LOCKED_ONCE" ] && exit 0; : >"$LOCKED_ONCE"; echo "E: Could not get lock /var/lib/apt/lists/lock" >&2; exit 100 ;;
+*) exit 0 ;;
+esac'
+LOCKED_ONCE=$WORK/locked-once run_test "" "xvfb"
+expect_eq "the package lists locked once: status" "$status" 0
+expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update' "$calls")" 2
+grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
+    fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
 
 # .ci/run in a tree of its own, between stand-ins for the test command and the
 # benchmark, which end with the status the case gives them.
