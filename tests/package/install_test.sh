@@ -30,6 +30,18 @@ if [[ -f "$guide" ]]; then
 else
     fail "no $guide"
 fi
+# The files the README says an install leaves, brace lists expanded, are the
+# files it left, and no others.
+listed=$(awk '/^It installs these files under the prefix:$/ { want = 1; next }
+              want && /^```text$/ { inside = 1; next }
+              inside && /^```$/ { exit }
+              inside' "$guide" 2>/dev/null)
+[[ "$listed" =~ ^[A-Za-z0-9_.,/{}\ $'\n'-]+$ ]] || fail "no list of installed files in the README: [$listed]"
+eval "expanded=($listed)"
+# shellcheck disable=SC2154 # set by the eval
+expect_eq "the installed files the README lists" "$(printf '%s\n' "${expanded[@]}" | sort)" \
+    "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
+
 # A build made without Debian's flags is hardened as a Debian build is: the
 # binary as hardening-check reads it, and, since the program has no call
 # whose buffer size the compiler knows, fortification in every compiler call.

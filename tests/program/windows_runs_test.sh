@@ -5,6 +5,7 @@
 # $2 is the Wine runner.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools wine
 wine_run=$(realpath "$2")
 figure=$(expected_figure)
 

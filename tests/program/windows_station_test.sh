@@ -11,6 +11,7 @@
 # window station of its own (other_station_win.cpp).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools wine
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")

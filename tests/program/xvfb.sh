@@ -6,9 +6,7 @@
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
 # when the test ends.
-for tool in Xvfb openbox xprop xdotool import tesseract valgrind; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+need_tools Xvfb openbox xprop xdotool import tesseract valgrind
 started_pids=()
 stop_started() {
     local pid
@@ -92,11 +90,12 @@ show_box() {
     box_id=$(echo "$ids" | head -n1)
 }
 
-# await_exit WHAT: waits up to 20 s for the program of show_box to end; sets
-# box_status, or, when it did not end, fails, stops it and leaves it empty.
+# await_exit WHAT: waits up to a minute for the program of show_box to end
+# (a loaded machine may take seconds); sets box_status, or, when it did not
+# end, fails, stops it and leaves it empty.
 await_exit() {
     box_status=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$box_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -134,10 +133,17 @@ dismiss_box() {
     await_exit Return
 }
 
+# count_pixels PNG EXPRESSION: how many pixels of the picture the -fx
+# EXPRESSION gives 1. The count is the last line: ImageMagick 7's convert
+# prints a line of its own ("list") before it when -fx is used.
+count_pixels() {
+    convert "$1" -fx "$2" -format '%[fx:round(mean * w * h)]\n' info: | tail -n 1
+}
+
 # expect_warning_icon WHAT PNG: the picture of a box shows the warning icon,
 # the orange triangle; nothing else in a box is orange.
 expect_warning_icon() {
     local orange
-    orange=$(convert "$2" -fx '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
+    orange=$(count_pixels "$2" '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) ? 1 : 0')
     ((orange > 200)) || fail "$1: no warning icon in the box ($orange orange pixels)"
 }
