@@ -7,8 +7,8 @@
 #   end with status 0 and print nothing on standard error, and a ```text
 #   block that comes next, before any other block, is its output, byte for
 #   byte (2147483647 there stands for this machine's figure);
-# - every message they quote (a line "<number> - physmem: <text>", in the
-#   README or the rendered page) is one that an example of the README printed;
+# - every message the README quotes (a line "<number> - physmem: <text>") is
+#   one that an example of it printed (the page's: program.manual);
 # - exit status 2 is defined in the same words, once, in the README, the page,
 #   the Windows README and docs/windows.md;
 # - every physmem-X.Y.Z or physmem_X.Y.Z they name is version $4;
@@ -88,11 +88,11 @@ printf '%s\n' 'physmem && read -r bytes < zof && echo "$bytes"' >"$WORK/untermin
 run_example sh "$WORK/unterminated.sh"
 expect_eq "an example that reads zof with a bare read: status" "$status" 1
 
-# Every message quoted, as the reader sees it, is one the program printed.
+# Every message the README quotes is one the program printed.
 touch "$WORK/printed"
 quoted='^-?[0-9]+ - physmem: '
-{ grep -hE "$quoted" "$source_dir/README.md" || true; grep -E "$quoted" <<<"$rendered" || true; } | sort -u >"$WORK/quoted"
-[[ -s "$WORK/quoted" ]] || fail "no message quoted in the README or the page"
+{ grep -hE "$quoted" "$source_dir/README.md" || true; } | sort -u >"$WORK/quoted"
+[[ -s "$WORK/quoted" ]] || fail "no message quoted in the README"
 while IFS= read -r line; do
     grep -qxF -- "$line" "$WORK/printed" || fail "quoted, but printed by no example of the README: [$line]"
 done <"$WORK/quoted"

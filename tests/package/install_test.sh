@@ -42,6 +42,16 @@ eval "expanded=($listed)"
 expect_eq "the installed files the README lists" "$(printf '%s\n' "${expanded[@]}" | sort)" \
     "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 
+# The README's uninstall, run against that prefix, leaves no file of the install.
+awk '/^To uninstall:$/ { want = 1; next } want && /^```shell$/ { inside = 1; next }
+     inside && /^```$/ { exit } inside' "$guide" | sed -e "s|/usr/local/|$prefix/|g" -e 's/^sudo //' >"$WORK/uninstall.sh"
+grep -q . "$WORK/uninstall.sh" || fail "no uninstall commands in the README"
+cp -a "$prefix" "$WORK/uninstalled"
+sh -e "$WORK/uninstall.sh" >"$WORK/uninstall.log" 2>&1 || fail "the README's uninstall: $(cat "$WORK/uninstall.log")"
+expect_eq "files left by the README's uninstall" "$(find "$prefix" -type f -printf '%P\n' | sort)" ""
+rm -rf "$prefix"
+mv "$WORK/uninstalled" "$prefix"
+
 # A build made without Debian's flags is hardened as a Debian build is: the
 # binary as hardening-check reads it, and, since the program has no call
 # whose buffer size the compiler knows, fortification in every compiler call.

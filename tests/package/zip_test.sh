@@ -56,4 +56,28 @@ PHYSMEM="$WORK/unpacked/physmem.exe" run_in "$WORK/run" "$wine_run"
 expect_eq "unpacked program: status" "$status" 0
 expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
 
+# The README's batch file, as the zip has it, beside the unpacked program and
+# started by cmd from another folder: zof lands beside it and the figure is
+# printed; where zof cannot be written, it ends with status 1. Wine's cmd
+# stands in for Windows's.
+sed -n $'/^  @echo off\r$/,/^  for \/f /s/^  //p' README.txt >memory.bat
+[[ -s memory.bat ]] || fail "README.txt has no batch file"
+batch="Z:${WORK//\//\\}\\unpacked\\memory.bat"
+run_batch() {
+    set +e
+    (cd "$WORK/run" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY "$wine_run" cmd /c "$batch" \
+        >"$WORK/out" 2>"$WORK/err")
+    status=$?
+    set -e
+}
+run_batch
+expect_eq "the README's batch file: status" "$status" 0
+expect_eq "the README's batch file: output" "$(tr -d '\r' <"$WORK/out")" "$(expected_figure | tr -d ' ') bytes"
+expect_eq "the README's batch file: zof beside it" "$(cat zof 2>/dev/null)" "$(expected_figure)"
+rm zof
+mkdir zof
+run_batch
+expect_eq "the README's batch file, zof a folder: status" "$status" 1
+expect_eq "the README's batch file, zof a folder: its line" "$(head -n1 "$WORK/err" | tr -d '\r')" "no memory figure "
+
 finish
