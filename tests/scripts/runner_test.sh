@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test runners themselves: scripts/test runs every workflow preset (but
 # coverage, which scripts/coverage runs), goes on after one fails, and ends
-# with status 1 naming those that failed; a package it cannot install ends it
-# before any preset. .ci/run fails when the tests fail and when the
+# with status 1 naming those that failed; a package the build needs that it
+# cannot install ends it before any preset, a test tool is named. .ci/run fails when the tests fail and when the
 # benchmark's short pass fails. Nothing is built or installed: the commands
 # they start are stand-ins on PATH that note each call, and fail as the case
 # asks. $1 is the source tree.
@@ -72,11 +72,21 @@ expect_eq "two fail: status" "$status" 1
 expect_eq "two fail: presets run" "$ran" "$every"
 expect_eq "two fail: last line" "$(tail -n1 <<<"$err")" "physmem: these presets failed: ${presets[0]} ${presets[-1]}"
 
+# A package the build needs that cannot be installed stops it before any
+# preset; a tool of the tests costs only the tests that need it, and is
+# named.
+run_test "" "cmake"
+[[ "$status" != 0 ]] || fail "a build package that cannot be installed: status 0"
+expect_eq "a build package that cannot be installed: presets run" "$ran" ""
+grep -q '^Installing cmake$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
+grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
 run_test "" "xvfb"
-[[ "$status" != 0 ]] || fail "a package that cannot be installed: status 0"
-expect_eq "a package that cannot be installed: presets run" "$ran" ""
-grep -q '^Installing xvfb$' <<<"$err" || fail "a package that cannot be installed: not named in [$err]"
-grep -q '^apt-get ' "$calls" || fail "a package that cannot be installed: apt-get was not called"
+expect_eq "a test tool that cannot be installed: status" "$status" 0
+expect_eq "a test tool that cannot be installed: presets run" "$ran" "$every"
+grep -qxF "physmem: these packages could not be installed, and the tests that need them skipped: xvfb" <<<"$err" ||
+    fail "a test tool that cannot be installed: not named in [$err]"
+run_test "${presets[1]}" "xvfb"
+expect_eq "a test tool that cannot be installed, and a preset fails: status" "$status" 1
 
 # .ci/run in a tree of its own, between stand-ins for the test command and the
 # benchmark, which end with the status the case gives them.
