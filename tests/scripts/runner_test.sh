@@ -87,6 +87,8 @@ grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
     fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
 expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
     "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
+run_test "${presets[1]}" "xvfb"
+expect_eq "a test package that cannot be installed, and a preset fails: status" "$status" 1
 
 # Another apt holding the locks (unattended-upgrades on a new machine): dpkg's
 # lock is waited for, bounded, and an update that finds the package lists
