@@ -145,15 +145,20 @@ icon_shape() {
     convert "$1" -fx "$2" -colorspace Gray "$WORK/mask.png" >/dev/null
     # Each column's share of such pixels; the first run of columns that have any.
     read -r first last < <(convert "$WORK/mask.png" -scale "${width}x1!" -depth 16 txt:- |
-        awk -F'[,:() ]+' 'NR > 1 { on = $4 > 0 }
+        awk -F'[,:]' "$pixel_value"'NR > 1 { on = value() > 0 }
             on && first == "" { first = $1 } !on && first != "" && last == "" { last = $1 - 1 }
             END { if (last == "") last = $1; print first, last }')
     [[ -n "$first" ]] || { echo "0 0 0 0"; return; }
     # Each row's width within those columns.
     convert "$WORK/mask.png" -crop "$((last - first + 1))x$height+$first+0" +repage -scale "1x${height}!" -depth 16 txt:- |
-        awk -F'[,:() ]+' -v width="$((last - first + 1))" 'NR > 1 && $4 > 0 { if (top == "") top = $2; bottom = $2
-            if ($4 > widest) { widest = $4; row = $2 } } END { print width, top, bottom, row }'
+        awk -F'[,:]' -v width="$((last - first + 1))" "$pixel_value"'NR > 1 && value() > 0 {
+            if (top == "") top = $2; bottom = $2
+            if (value() > widest) { widest = value(); row = $2 } } END { print width, top, bottom, row }'
 }
+
+# For awk, over ImageMagick's text form of a picture ("X,Y: (V...)  ..."):
+# the pixel's first value, whichever number of channels the version prints.
+pixel_value='function value(  v) { v = $0; sub(/^[^(]*\(/, "", v); return v + 0 } '
 
 # The smallest icon a theme gives for the dialog size: Debian 13's Adwaita
 # has its colour icons at 16 pixels only, where Debian 12's and the symbolic
