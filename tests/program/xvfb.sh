@@ -144,22 +144,28 @@ icon_shape() {
     convert "$1" -fx "$2" -colorspace Gray "$WORK/mask.png" >/dev/null
     # Each column's share of such pixels; the first run of columns that have any.
     read -r first last < <(convert "$WORK/mask.png" -scale "${width}x1!" -depth 16 txt:- |
-        awk -F'[,:() ]+' 'NR > 1 { on = $4 > 0 }
+        awk -F'[,:]' "$pixel_value"'NR > 1 { on = value() > 0 }
             on && first == "" { first = $1 } !on && first != "" && last == "" { last = $1 - 1 }
             END { if (last == "") last = $1; print first, last }')
     [[ -n "$first" ]] || { echo "0 0 0 0"; return; }
     # Each row's width within those columns.
     convert "$WORK/mask.png" -crop "$((last - first + 1))x$height+$first+0" +repage -scale "1x${height}!" -depth 16 txt:- |
-        awk -F'[,:() ]+' -v width="$((last - first + 1))" 'NR > 1 && $4 > 0 { if (top == "") top = $2; bottom = $2
-            if ($4 > widest) { widest = $4; row = $2 } } END { print width, top, bottom, row }'
+        awk -F'[,:]' -v width="$((last - first + 1))" "$pixel_value"'NR > 1 && value() > 0 {
+            if (top == "") top = $2; bottom = $2
+            if (value() > widest) { widest = value(); row = $2 } } END { print width, top, bottom, row }'
 }
 
-# A 48-pixel icon, as the program asks for it; no letter of the text is
-# more than half as wide.
-icon_pixels=48
+# For awk, over ImageMagick's text form of a picture ("X,Y: (V...)  ..."):
+# the pixel's first value, whichever number of channels the version prints.
+pixel_value='function value(  v) { v = $0; sub(/^[^(]*\(/, "", v); return v + 0 } '
+
+# The smallest icon a theme gives for the dialog size: Debian 13's Adwaita
+# has its colour icons at 16 pixels only, where Debian 12's and the symbolic
+# ones come at 48. No letter of the text is as wide.
+icon_pixels=16
 
 # expect_warning_icon WHAT PNG: the picture of a box's window shows the
-# warning icon, a triangle at the dialog's size: widest at its base. Drawn by
+# warning icon, a triangle: widest at its base. Drawn by
 # the theme in colour (the orange triangle of Debian 12's Adwaita, or of
 # adwaita-icon-theme-legacy) or, where the theme has its symbolic icon only
 # (Debian 13 and later), in the text's dark colour.
@@ -167,21 +173,21 @@ expect_warning_icon() {
     local width top bottom row
     read -r width top bottom row < <(icon_shape "$2" \
         '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
-    ((width >= icon_pixels * 2 / 3 && bottom - top >= icon_pixels * 2 / 3)) ||
-        fail "$1: no warning icon at the dialog's size (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
+        fail "$1: no warning icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
     ((row - top >= (bottom - top) * 3 / 4)) ||
         fail "$1: the icon is no triangle (widest at row $((row - top)) of $((bottom - top + 1)))"
 }
 
 # expect_error_icon WHAT PNG: the picture of a box's window shows the error
-# icon, a disc at the dialog's size: widest about its middle. Red in colour,
+# icon, a disc: widest about its middle. Red in colour,
 # or in the text's colour where the theme has its symbolic icon only.
 expect_error_icon() {
     local width top bottom row
     read -r width top bottom row < <(icon_shape "$2" \
         '(r > 0.6 && g < 0.3 && b < 0.3) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
-    ((width >= icon_pixels * 2 / 3 && bottom - top >= icon_pixels * 2 / 3)) ||
-        fail "$1: no error icon at the dialog's size (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
+        fail "$1: no error icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
     ((row - top > (bottom - top) / 4 && row - top < (bottom - top) * 3 / 4)) ||
         fail "$1: the icon is no disc (widest at row $((row - top)) of $((bottom - top + 1)))"
 }
