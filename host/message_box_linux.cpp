@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/bind_linux.h"
+#include "host/credentials_linux.h"
 #include "host/gtk_box_linux.h"
 #include "host/message_box.h"
 #include "host/standard_error_linux.h"
@@ -152,6 +153,9 @@ bool ShowBoxApart(const BoxCalls& calls, const char* backends, const std::string
 
 // False when no box was seen: no display named, or GTK could not show it.
 bool ShowBox(const std::string& prompt, int style, const std::string& title) {
+    // GTK is no library for a process with rights its user lacks: it reads
+    // modules, themes and settings the user chooses.
+    if (RunsWithBorrowedRights()) return false;
     BoxCalls calls{};
     if (!BindAll(calls)) return false;
     const char* backends = Backends(calls);

@@ -41,7 +41,7 @@ need_i386() {
 BUILD_PACKAGES=(build-essential cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
-               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
+               locales strace libcap2-bin tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
 # The Debian package tests: autopkgtest, reprotest with what its variations
 # need, and mmdebstrap for the build in a tree of its own.
 TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
