@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <iterator>
 #include <new>
 #include <string>
@@ -32,6 +33,20 @@ namespace {
 constexpr int kBoxDismissed = 0;
 constexpr int kBoxNotShown = 3;
 
+// How long the box may take to come up: GTK's start on a slow remote display
+// or a loaded machine takes a few seconds, and under valgrind ten. A display
+// that accepts the connection and never answers, a stalled Wayland socket or
+// a GTK that loops would hold the program, and a script that runs it, for
+// ever. Once the box is up, the user takes as long as they like.
+constexpr long kShowSeconds = 20;
+// How often the program looks whether the box is up or its process ended.
+constexpr long kLookNanoseconds = 20'000'000;
+
+// Set once a box did not come up in time: a display that stalled once
+// stalls again, and the fatal report that may follow goes to the line at
+// once.
+bool displayStalled = false;
+
 // The C library's calls that only showing a box needs.
 struct BoxCalls {
     decltype(&::getenv) get_env;
@@ -45,6 +60,11 @@ struct BoxCalls {
     decltype(&::getppid) parent_process_id;
     decltype(&::_exit) exit_now;
     decltype(&::setrlimit) set_limit;
+    decltype(&::setenv) set_env;
+    decltype(&::access) access;
+    decltype(&::kill) kill;
+    decltype(&::nanosleep) sleep;
+    decltype(&::clock_gettime) clock_time;
 };
 
 bool BindAll(BoxCalls& calls) {
@@ -54,7 +74,10 @@ bool BindAll(BoxCalls& calls) {
            Bind(kLoadedLibraries, "prctl", calls.process_control) &&
            Bind(kLoadedLibraries, "getpid", calls.process_id) &&
            Bind(kLoadedLibraries, "getppid", calls.parent_process_id) &&
-           Bind(kLoadedLibraries, "_exit", calls.exit_now) && Bind(kLoadedLibraries, "setrlimit", calls.set_limit);
+           Bind(kLoadedLibraries, "_exit", calls.exit_now) && Bind(kLoadedLibraries, "setrlimit", calls.set_limit) &&
+           Bind(kLoadedLibraries, "setenv", calls.set_env) && Bind(kLoadedLibraries, "access", calls.access) &&
+           Bind(kLoadedLibraries, "kill", calls.kill) && Bind(kLoadedLibraries, "nanosleep", calls.sleep) &&
+           Bind(kLoadedLibraries, "clock_gettime", calls.clock_time);
 }
 
 bool Named(const BoxCalls& calls, const char* variable) {
@@ -85,6 +108,20 @@ bool Silence(const BoxCalls& calls) {
     return silenced;
 }
 
+// With no session bus named, GLib and libdbus would start one for the box
+// (dbus-launch --autolaunch), and AT-SPI its own daemons on it: five
+// processes that outlive the program until the display closes. Where there
+// is no bus, no screen reader listens either; the box's process names an
+// address that reaches none. A bus at the runtime folder's usual place is the
+// user's, and both libraries find it there themselves.
+void KeepToSessionBus(const BoxCalls& calls) {
+    if (Named(calls, "DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = calls.get_env("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime == '/' && calls.access((std::string(runtime) + "/bus").c_str(), F_OK) == 0)
+        return;
+    calls.set_env("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // Ends the box's process at once: nothing of the program's may run twice,
 // its buffers and exit handlers included.
 [[noreturn]] void EndBoxProcess(const BoxCalls& calls, int status) {
@@ -101,6 +138,7 @@ bool Silence(const BoxCalls& calls) {
     const rlimit noCore{0, 0};
     calls.set_limit(RLIMIT_CORE, &noCore);
     if (calls.parent_process_id() != program || !Silence(calls)) EndBoxProcess(calls, kBoxNotShown);
+    KeepToSessionBus(calls);
     bool dismissed = false;
     try {
         dismissed = ShowGtkBox(backends, prompt, style, title, shown);
@@ -116,20 +154,70 @@ bool IsFault(int signal) {
     return std::ranges::find(kFaults, signal) != std::end(kFaults);
 }
 
-// Whether the user has seen the box, from the way its process ended. After
-// it was shown, GDK's own exit (the display went away) and a signal from
-// outside close it as the user would; a fault or GTK's abort ends it, shown
-// or not, before the user could be sure to have read it.
+// Whether the user has seen the box, from the way its process ended. Only a
+// box that came up can have been seen: a process that ended before, however
+// it ended (its own exit with status 0 included), showed nothing. After it
+// was shown, GDK's own exit (the display went away) and a signal from outside
+// close it as the user would; a fault or GTK's abort ends it before the user
+// could be sure to have read it.
 bool Seen(int status, bool shown) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == kBoxDismissed || (shown && WEXITSTATUS(status) != kBoxNotShown);
-    return shown && !IsFault(WTERMSIG(status));
+    if (!shown) return false;
+    if (WIFEXITED(status)) return WEXITSTATUS(status) != kBoxNotShown;
+    return !IsFault(WTERMSIG(status));
+}
+
+// Where the wait for the box's process stands.
+enum class BoxWait { kRunning, kEnded, kLost, kTimedOut };
+
+// One wait for the box's process; kLost where it cannot be waited for
+// (ECHILD), which leaves `status` as it was.
+BoxWait WaitOnce(const BoxCalls& calls, pid_t box, int options, int& status) {
+    const pid_t reaped = calls.wait_for(box, &status, options);
+    if (reaped == box) return BoxWait::kEnded;
+    return reaped < 0 && errno != EINTR ? BoxWait::kLost : BoxWait::kRunning;
+}
+
+BoxWait AwaitEnd(const BoxCalls& calls, pid_t box, int& status) {
+    BoxWait wait = BoxWait::kRunning;
+    while (wait == BoxWait::kRunning) wait = WaitOnce(calls, box, 0, status);
+    return wait;
+}
+
+// Seconds of the monotonic clock, which no change of the date moves.
+double Now(const BoxCalls& calls) {
+    timespec now{};
+    calls.clock_time(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Waits until the box is up or its process has ended. A box not up in
+// kShowSeconds is given up: its process is ended, and the user gets the
+// line.
+BoxWait AwaitShown(const BoxCalls& calls, pid_t box, const volatile bool& shown, int& status) {
+    const double deadline = Now(calls) + kShowSeconds;
+    while (!shown) {
+        if (const BoxWait wait = WaitOnce(calls, box, WNOHANG, status); wait != BoxWait::kRunning) return wait;
+        if (Now(calls) >= deadline) {
+            calls.kill(box, SIGKILL);
+            AwaitEnd(calls, box, status);
+            displayStalled = true;
+            return BoxWait::kTimedOut;
+        }
+        const timespec look{0, kLookNanoseconds};
+        calls.sleep(&look, nullptr);
+    }
+    return BoxWait::kRunning;
 }
 
 bool WaitForBox(const BoxCalls& calls, pid_t box, const volatile bool& shown) {
     int status = 0;
-    while (calls.wait_for(box, &status, 0) < 0)
-        if (errno != EINTR) return shown;
-    return Seen(status, shown);
+    BoxWait wait = AwaitShown(calls, box, shown, status);
+    if (wait == BoxWait::kRunning) wait = AwaitEnd(calls, box, status);
+    switch (wait) {
+        case BoxWait::kEnded: return Seen(status, shown);
+        case BoxWait::kLost: return shown;
+        default: return false;
+    }
 }
 
 // Shows the box in a process of its own and waits for that to end; false
@@ -155,7 +243,7 @@ bool ShowBoxApart(const BoxCalls& calls, const char* backends, const std::string
 bool ShowBox(const std::string& prompt, int style, const std::string& title) {
     // GTK is no library for a process with rights its user lacks: it reads
     // modules, themes and settings the user chooses.
-    if (RunsWithBorrowedRights()) return false;
+    if (RunsWithBorrowedRights() || displayStalled) return false;
     BoxCalls calls{};
     if (!BindAll(calls)) return false;
     const char* backends = Backends(calls);
