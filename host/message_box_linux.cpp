@@ -33,12 +33,13 @@ namespace {
 constexpr int kBoxDismissed = 0;
 constexpr int kBoxNotShown = 3;
 
-// How long the box may take to come up: GTK's start on a slow remote display
-// or a loaded machine takes a few seconds, and under valgrind ten. A display
-// that accepts the connection and never answers, a stalled Wayland socket or
-// a GTK that loops would hold the program, and a script that runs it, for
+// How long each step of the box's start (GTK loaded, the display reached, the
+// box made, the box on the screen) may take: on a slow remote display or a
+// loaded machine a few seconds, under valgrind some more. A display that
+// accepts the connection and never answers, a stalled Wayland socket or a
+// GTK that loops would hold the program, and a script that runs it, for
 // ever. Once the box is up, the user takes as long as they like.
-constexpr long kShowSeconds = 20;
+constexpr double kStepSeconds = 20;
 // How often the program looks whether the box is up or its process ended.
 constexpr long kLookNanoseconds = 20'000'000;
 
@@ -133,7 +134,8 @@ void KeepToSessionBus(const BoxCalls& calls) {
 // the program takes the box along. A fault of GTK's is reported by the line,
 // and leaves no core file in the user's folder.
 [[noreturn]] void RunBoxProcess(const BoxCalls& calls, pid_t program, const char* backends,
-                                const std::string& prompt, int style, const std::string& title, volatile bool& shown) {
+                                const std::string& prompt, int style, const std::string& title,
+                                BoxProgress& progress) {
     calls.process_control(PR_SET_PDEATHSIG, SIGKILL);
     const rlimit noCore{0, 0};
     calls.set_limit(RLIMIT_CORE, &noCore);
@@ -141,7 +143,7 @@ void KeepToSessionBus(const BoxCalls& calls) {
     KeepToSessionBus(calls);
     bool dismissed = false;
     try {
-        dismissed = ShowGtkBox(backends, prompt, style, title, shown);
+        dismissed = ShowGtkBox(backends, prompt, style, title, progress);
     } catch (...) {
         // Out of memory, say: whatever is raised here must not unwind into
         // the program's own code, which runs on in the other process.
@@ -190,14 +192,18 @@ double Now(const BoxCalls& calls) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Waits until the box is up or its process has ended. A box not up in
-// kShowSeconds is given up: its process is ended, and the user gets the
-// line.
-BoxWait AwaitShown(const BoxCalls& calls, pid_t box, const volatile bool& shown, int& status) {
-    const double deadline = Now(calls) + kShowSeconds;
-    while (!shown) {
+// Waits until the box is up or its process has ended. A box whose start
+// takes no step in kStepSeconds is given up: its process is ended, and the
+// user gets the line.
+BoxWait AwaitShown(const BoxCalls& calls, pid_t box, const BoxProgress& progress, int& status) {
+    int steps = progress.steps;
+    double deadline = Now(calls) + kStepSeconds;
+    while (!progress.shown) {
         if (const BoxWait wait = WaitOnce(calls, box, WNOHANG, status); wait != BoxWait::kRunning) return wait;
-        if (Now(calls) >= deadline) {
+        if (progress.steps != steps) {
+            steps = progress.steps;
+            deadline = Now(calls) + kStepSeconds;
+        } else if (Now(calls) >= deadline) {
             calls.kill(box, SIGKILL);
             AwaitEnd(calls, box, status);
             displayStalled = true;
@@ -209,13 +215,13 @@ BoxWait AwaitShown(const BoxCalls& calls, pid_t box, const volatile bool& shown,
     return BoxWait::kRunning;
 }
 
-bool WaitForBox(const BoxCalls& calls, pid_t box, const volatile bool& shown) {
+bool WaitForBox(const BoxCalls& calls, pid_t box, const BoxProgress& progress) {
     int status = 0;
-    BoxWait wait = AwaitShown(calls, box, shown, status);
+    BoxWait wait = AwaitShown(calls, box, progress, status);
     if (wait == BoxWait::kRunning) wait = AwaitEnd(calls, box, status);
     switch (wait) {
-        case BoxWait::kEnded: return Seen(status, shown);
-        case BoxWait::kLost: return shown;
+        case BoxWait::kEnded: return Seen(status, progress.shown);
+        case BoxWait::kLost: return progress.shown;
         default: return false;
     }
 }
@@ -224,18 +230,18 @@ bool WaitForBox(const BoxCalls& calls, pid_t box, const volatile bool& shown) {
 // when the box was not seen.
 bool ShowBoxApart(const BoxCalls& calls, const char* backends, const std::string& prompt, int style,
                   const std::string& title) {
-    // Shared with the box's process, which tells through it that the box is
-    // on the screen.
-    void* page = calls.map(nullptr, sizeof(bool), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    // Shared with the box's process, which tells through it how far its start
+    // has come.
+    void* page = calls.map(nullptr, sizeof(BoxProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) return false;
-    auto* shown = new (page) volatile bool(false);
+    auto* progress = new (page) BoxProgress();
     // A parent that ignores SIGCHLD would leave the box's end unknown.
     std::signal(SIGCHLD, SIG_DFL);
     const pid_t program = calls.process_id();
     const pid_t box = calls.fork();
-    if (box == 0) RunBoxProcess(calls, program, backends, prompt, style, title, *shown);
-    const bool seen = box > 0 && WaitForBox(calls, box, *shown);
-    calls.unmap(page, sizeof(bool));
+    if (box == 0) RunBoxProcess(calls, program, backends, prompt, style, title, *progress);
+    const bool seen = box > 0 && WaitForBox(calls, box, *progress);
+    calls.unmap(page, sizeof(BoxProgress));
     return seen;
 }
 

@@ -101,7 +101,7 @@ show_box '^21 - physmem$' "$WORK/box"
 if [[ -n "$box_id" ]]; then
     sleep 30
     kill -0 "$box_pid" 2>/dev/null || fail "a box that came up: the program ended on its own"
-    xdotool windowfocus --sync "$box_id" key Return
+    press_on_box "$box_id" Return
 fi
 await_exit Return
 expect_eq "a box that came up, dismissed after 30 s: status" "$box_status" 1

@@ -4,7 +4,8 @@
 # named Wayland display is gone or none is named. The compositor is weston on its X11 backend,
 # in an Xvfb of its own; the box is found in weston's scene graph by its
 # title, read off weston's screenshot, and dismissed with Return typed into
-# weston's window. $2 is where the picture of the box is kept.
+# weston's window; keys typed while it comes up leave it open. $2 is where
+# the picture of the box is kept.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
@@ -78,8 +79,10 @@ read_wayland_box() {
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }
 
-# Return, typed on the X server weston reads its keyboard from.
+# Return, typed on the X server weston reads its keyboard from, once the box
+# has settled.
 press_return_on_weston() {
+    sleep 1
     DISPLAY=$weston_x xdotool windowfocus "$weston_window" key Return 2>/dev/null
 }
 
@@ -107,6 +110,29 @@ check_wayland_box() {
 }
 
 mkdir -p "$WORK/box/zof"
+
+# The user goes on typing while the box comes up on weston, which gives it
+# the keyboard, until the box is seen and once more: those keys leave it
+# open, and Return closes it once it has settled.
+type_on_weston() {
+    DISPLAY=$weston_x xdotool windowfocus "$weston_window" key space Return 2>/dev/null || true
+}
+(
+    until=$((SECONDS + 20))
+    while ((SECONDS < until)) && [[ -z "$(wayland_windows '21 - physmem')" ]]; do type_on_weston; done
+    type_on_weston
+) &
+typist=$!
+show_wayland_box "$WORK/box" env -u DISPLAY "${weston_env[@]}"
+wait "$typist"
+if [[ -n "$wayland_box" ]]; then
+    kill -0 "$box_pid" 2>/dev/null || fail "typed over on weston: keys typed before the box could be read dismissed it"
+    press_return_on_weston
+fi
+await_exit "Return on weston"
+expect_eq "typed over on weston: status" "$box_status" 1
+expect_bytes "typed over on weston: stderr" "$WORK/err" ""
+
 # A Wayland desktop names both displays (DISPLAY is Xwayland's): Wayland wins.
 check_wayland_box "both displays named" "$2" env "${weston_env[@]}" DISPLAY="$DISPLAY"
 check_wayland_box "Wayland alone" "$WORK/alone.png" env -u DISPLAY "${weston_env[@]}"
@@ -126,7 +152,7 @@ expect_bytes "dead Wayland display: stderr" "$WORK/err" ""
 ln -s physmem-test "$runtime/wayland-0"
 show_box '^21 - physmem$' "$WORK/box" env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY"
 [[ -z "$(wayland_windows '21 - physmem')" ]] || fail "X11 alone named: a box on the compositor nobody named"
-if [[ -n "$box_id" ]]; then xdotool windowfocus --sync "$box_id" key Return; fi
+if [[ -n "$box_id" ]]; then press_on_box "$box_id" Return; fi
 await_exit Return
 expect_eq "X11 alone named: status" "$box_status" 1
 expect_bytes "X11 alone named: stderr" "$WORK/err" ""
