@@ -18,4 +18,9 @@ endif()
 set(ENV{PKG_CONFIG_SYSROOT_DIR} ${PHYSMEM_ARM64_ROOT})
 set(ENV{PKG_CONFIG_LIBDIR}
     ${PHYSMEM_ARM64_ROOT}/usr/lib/aarch64-linux-gnu/pkgconfig:${PHYSMEM_ARM64_ROOT}/usr/share/pkgconfig)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L ${PHYSMEM_ARM64_ROOT})
+# The static qemu, which no library of this machine's can reach into: Debian
+# 12 names it qemu-aarch64-static (qemu-user-static); from qemu 10 on, the
+# plain qemu-aarch64 of qemu-user is the static one, and qemu-user 11 ships
+# only that name.
+find_program(PHYSMEM_QEMU NAMES qemu-aarch64-static qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PHYSMEM_QEMU} -L ${PHYSMEM_ARM64_ROOT})

@@ -16,4 +16,8 @@ mkdir -p "$(dirname "$dir")"
 echo "arm64-root.sh: making $dir from ${sources[*]}" >&2
 mmdebstrap --quiet --variant=extract --architectures=arm64 --include=libgtk-3-dev,libstdc++6 \
     "$suite" "$dir" "${sources[@]}"
+# The programs name their loader /lib/ld-linux-aarch64.so.1, which the
+# packages install under /usr/lib. Where base-files makes the merged-/usr
+# links (unstable's), the extract variant leaves it out, and no /lib is there.
+[[ -e "$dir/lib" ]] || ln -s usr/lib "$dir/lib"
 touch "$dir/.complete"

@@ -157,9 +157,9 @@ bool IsFault(int signal) {
 }
 
 // Whether the user has seen the box, from the way its process ended. Only a
-// box that came up can have been seen: a process that ended before, however
-// it ended (its own exit with status 0 included), showed nothing. After it
-// was shown, GDK's own exit (the display went away) and a signal from outside
+// box that was shown can have been: a process that ends before that, even
+// with status 0 (a GTK module's exit, say), showed nothing. After it was
+// shown, GDK's own exit (the display went away) and a signal from outside
 // close it as the user would; a fault or GTK's abort ends it before the user
 // could be sure to have read it.
 bool Seen(int status, bool shown) {

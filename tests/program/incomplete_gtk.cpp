@@ -39,6 +39,7 @@ int g_type_check_instance_is_a() { return 0; }
 long g_get_monotonic_time() { return 0; }
 char* g_file_read_link() { return nullptr; }
 void gtk_message_dialog_set_image() {}
+void gtk_image_set_pixel_size() {}
 void gtk_widget_show() {}
 void gtk_widget_destroy() {}
 void gtk_main_iteration() {}
