@@ -16,8 +16,16 @@ refuse_call=$(realpath "$3")
 deny_sysinfo=$(realpath "$4")
 valgrind=(valgrind -q --log-file="$WORK/valgrind.log" --errors-for-leak-kinds=none --suppressions="$here/valgrind.supp")
 
+# count_pixels ARGB: how many pixels of the box's window icon (_NET_WM_ICON,
+# every size GTK gave it) are of that colour.
+count_pixels() {
+    xprop -id "$box_id" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
+        grep -cx " *$(($1))" || true
+}
+
 # The box can be found as a window without an owner is: in the taskbar, and
-# given the focus.
+# given the focus. Its window icon is the program's own: the green board and
+# the gold contacts of startup/physmem.svg.
 check_findable() {
     local state active=""
     state=$(xprop -id "$box_id" _NET_WM_STATE)
@@ -28,6 +36,10 @@ check_findable() {
         sleep 0.1
     done
     expect_eq "the focused window" "$active" "$box_id"
+    local board gold
+    board=$(count_pixels 0xff1f7a3a)
+    gold=$(count_pixels 0xffe0b030)
+    ((board > 100 && gold > 20)) || fail "the window icon is not the program's: $board board, $gold gold pixels"
 }
 
 mkdir -p "$WORK/box/zof"
@@ -55,7 +67,7 @@ expect_bytes "fatal report: stderr" "$WORK/err" ""
 BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
 if [[ -n "$box_id" ]]; then
     check_findable
-    xdotool windowfocus --sync "$box_id" key Return
+    press_on_box "$box_id" Return
 fi
 await_exit "Return under valgrind"
 expect_eq "Return under valgrind: status" "$box_status" 1
@@ -164,7 +176,7 @@ if [[ -n "$box_id" ]]; then
             expect_eq "closed at start: descriptor $fd of $pid" "$(readlink "/proc/$pid/fd/$fd")" /dev/null
         done
     done
-    xdotool windowfocus --sync "$box_id" key Return
+    press_on_box "$box_id" Return
 fi
 await_exit Return
 expect_eq "closed at start: status" "$box_status" 1

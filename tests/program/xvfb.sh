@@ -36,24 +36,42 @@ start_xvfb() {
 start_xvfb
 export DISPLAY=$xvfb_display
 
-# The window manager, with its settings and caches kept in the test's folder.
-# It focuses no new window by itself: a window has the focus because it asked
-# for it.
-mkdir -p "$WORK/wm/openbox"
-cat >"$WORK/wm/openbox/rc.xml" <<'EOF_RC'
+# start_window_manager NAME: starts the window manager NAME (openbox, mutter
+# or kwin, X11 window managers all) on DISPLAY, with its settings and caches
+# kept in the test's folder and no session bus, and waits until it manages
+# the screen. openbox focuses no new window by itself: a window has the focus
+# there because it asked for it.
+start_window_manager() {
+    local name=$1 check=""
+    local -a environment=(XDG_CONFIG_HOME="$WORK/wm" XDG_CACHE_HOME="$WORK/wm" XDG_DATA_HOME="$WORK/wm"
+                          XDG_RUNTIME_DIR="$WORK/wm/runtime" DBUS_SESSION_BUS_ADDRESS=disabled:)
+    mkdir -p "$WORK/wm/openbox" && mkdir -m 700 "$WORK/wm/runtime"
+    case $name in
+        openbox)
+            cat >"$WORK/wm/openbox/rc.xml" <<'EOF_RC'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>no</focusNew></focus>
 </openbox_config>
 EOF_RC
-XDG_CONFIG_HOME=$WORK/wm XDG_CACHE_HOME=$WORK/wm openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-started_pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { cat "$WORK/openbox.log" >&2; echo "FAIL: the window manager did not start" >&2; exit 1; }
+            env "${environment[@]}" openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+        mutter) env "${environment[@]}" mutter --x11 --replace --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+        # No compositing: Xvfb has no OpenGL to give it.
+        kwin) env "${environment[@]}" KWIN_COMPOSE=N kwin_x11 --replace >"$WORK/wm.log" 2>&1 & ;;
+        *) echo "FAIL: no window manager $name" >&2; exit 1 ;;
+    esac
+    started_pids+=($!)
+    # Managing once its check window names it (a manager before it on the
+    # same server would leave its own behind).
+    for _ in $(seq 200); do
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+        [[ -n "$check" ]] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -qi "\"$name" && break
+        check=""
+        sleep 0.1
+    done
+    [[ -n "$check" ]] || { cat "$WORK/wm.log" >&2; echo "FAIL: the window manager $name did not start" >&2; exit 1; }
+}
+start_window_manager "${window_manager:-openbox}"
 
 # wait_for_window TITLE-REGEX [SECONDS]: prints the ids of the windows so
 # titled, once there is one, waiting up to SECONDS (20).
@@ -74,6 +92,13 @@ read_window() {
     import -window "$1" "$WORK/window.png"
     convert "$WORK/window.png" -resize 200% "$WORK/ocr.png"
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
+}
+
+# press_on_box ID KEY: KEY on the box ID, as a person presses it: once the box
+# has been up for a moment, before which it takes no key (it settles).
+press_on_box() {
+    sleep 1
+    xdotool windowfocus --sync "$1" key "$2"
 }
 
 # show_box TITLE-REGEX DIR [PREFIX...]: starts the program in DIR (behind
@@ -129,7 +154,7 @@ dismiss_box() {
         # shellcheck disable=SC2034 # for the caller
         box_text=$(read_window "$box_id" "$screenshot")
         kill -0 "$box_pid" 2>/dev/null || fail "the program ended while its box was open"
-        xdotool windowfocus --sync "$box_id" key Return
+        press_on_box "$box_id" Return
     fi
     await_exit Return
 }
