@@ -61,7 +61,7 @@ sandbox_refused=""
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
     sandbox_refused=$("$deny_sysinfo" true 2>&1) || true
     [[ "$sandbox_refused" != *"deny_sysinfo: seccomp:"* ]] ||
-        echo "skipped: the fatal report's rows ($PHYSMEM_EMULATOR refuses seccomp filters: $sandbox_refused)"
+        skip "the fatal report's rows ($PHYSMEM_EMULATOR refuses seccomp filters: $sandbox_refused)"
 fi
 for case in "${cases[@]}"; do
     IFS='|' read -r name folder extra line <<<"$case"
@@ -98,7 +98,7 @@ expect_catalogs "a German run" "$WORK/catalogs.log" de
 # A file where an installed program's catalog folder would be (bin/../share/
 # locale) is no catalog folder: the one beside the program is read instead.
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    echo "skipped: a file in the catalogs' place (the program under $PHYSMEM_EMULATOR is not the copy)"
+    skip "a file in the catalogs' place (the program under $PHYSMEM_EMULATOR is not the copy)"
 else
     mkdir -p "$WORK/layout/bin/share/locale/de/LC_MESSAGES" "$WORK/layout/share"
     cp "$PHYSMEM" "$WORK/layout/bin/physmem"
@@ -116,7 +116,7 @@ fi
 namespace=(unshare -rm)
 ((EUID != 0)) || namespace=(unshare -m)
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    echo "skipped: no /proc ($PHYSMEM_EMULATOR answers the program's /proc/self/exe itself)"
+    skip "no /proc ($PHYSMEM_EMULATOR answers the program's /proc/self/exe itself)"
 elif "${namespace[@]}" true 2>/dev/null; then
     ancestor=$configured_catalogs
     while [[ ! -d "$ancestor" ]]; do ancestor=$(dirname "$ancestor"); done
@@ -156,7 +156,7 @@ fi
 # the same in every locale.
 command -v strace >/dev/null || { fail "strace is not installed"; finish; }
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    echo "skipped: the files a successful run opens (strace sees $PHYSMEM_EMULATOR's own)"
+    skip "the files a successful run opens (strace sees $PHYSMEM_EMULATOR's own)"
     finish
     exit 0
 fi

@@ -8,9 +8,17 @@ WORK=$(mktemp -d)
 chmod 755 "$WORK"
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 failures=0
+skipped=0
 # The prefix that ends a run of the program that hangs: status 124 after two
 # minutes, or 137 when it ignores the first signal.
 bounded=(timeout --kill-after=10 120)
+
+# skip WHAT (WHY): a case that cannot run here; with no failure the test
+# then ends as skipped (status 77), never as passed.
+skip() {
+    echo "skipped: $*"
+    skipped=$((skipped + 1))
+}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -119,6 +127,10 @@ finish() {
     if ((failures > 0)); then
         echo "$failures check(s) failed" >&2
         exit 1
+    fi
+    if ((skipped > 0)); then
+        echo "every check that ran passed; $skipped case(s) skipped"
+        exit 77
     fi
     echo "all checks passed"
 }
