@@ -11,7 +11,10 @@ set -euo pipefail
 arch=$1
 dir=$2
 shift 2
-[[ -f "$dir/.complete" ]] && exit 0
+packages=libgtk-3-dev,libstdc++6
+for package in "$@"; do packages+=",$package"; done
+# .complete names what the tree holds: another list makes it anew.
+[[ "$(cat "$dir/.complete" 2>/dev/null)" == "$packages" ]] && exit 0
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/apt_sources.sh"
 mapfile -t sources < <(debian_sources)
@@ -24,8 +27,6 @@ fi
 rm -rf "$dir"
 mkdir -p "$(dirname "$dir")"
 echo "debian-root.sh: making $dir ($arch) from ${sources[*]}" >&2
-packages=libgtk-3-dev,libstdc++6
-for package in "$@"; do packages+=",$package"; done
 mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$packages" \
     "$suite" "$dir" "${sources[@]}"
 # Packages of a merged /usr ship their files under usr/ alone; an extracted
@@ -39,4 +40,4 @@ find "$dir" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
     target=$(readlink "$link")
     ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dir$target")" "$link"
 done
-touch "$dir/.complete"
+echo "$packages" >"$dir/.complete"

@@ -155,9 +155,10 @@ for limit in "${oom_limits[@]}"; do
             "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ||
             "$err" == *"error while loading shared libraries: "*": Cannot allocate memory" ]] ||
             fail "$limit: status 127, stderr [$err]" ;;
-        139) [[ -z "$err" ]] && grep -q "^[0-9]* execve(\"$PHYSMEM\", .* = -1 ENOMEM" "$WORK/oom.trace" &&
-            grep -q '+++ killed by SIGSEGV' "$WORK/oom.trace" ||
-            fail "$limit: status 139, stderr [$err], $(grep -c ' execve(' "$WORK/oom.trace") execve(s) traced" ;;
+        139) if [[ -n "$err" ]] || ! grep -q "^[0-9]* execve(\"$PHYSMEM\", .* = -1 ENOMEM" "$WORK/oom.trace" ||
+            ! grep -q '+++ killed by SIGSEGV' "$WORK/oom.trace"; then
+            fail "$limit: status 139, stderr [$err], $(grep -c ' execve(' "$WORK/oom.trace") execve(s) traced"
+        fi ;;
         1) expect_bytes "$limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n' ;;
         2) expect_bytes "$limit: stderr" "$WORK/err" $'physmem: fatal error -1 - physmem: std::bad_alloc\n'
            oom_fatal=$((oom_fatal + 1)) ;;
