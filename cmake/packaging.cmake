@@ -30,6 +30,13 @@ if(day_digits EQUAL 1)
   set(day 0${day})
 endif()
 set(RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
+
+# NEWS.md is what users read of the changes; its newest entry is this release.
+file(STRINGS NEWS.md news REGEX "^## ")
+list(GET news 0 newest_news)
+if(NOT newest_news STREQUAL "## ${PROJECT_VERSION}")
+  message(FATAL_ERROR "NEWS.md starts with '${newest_news}', not version ${PROJECT_VERSION}")
+endif()
 include(cmake/release-time.cmake)
 
 if(WIN32)
@@ -38,6 +45,7 @@ if(WIN32)
   # opens them in Notepad, XP's included.
   configure_file(docs/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(NEWS.md NEWS.txt @ONLY NEWLINE_STYLE CRLF)
   # The licences of the runtime code linked into physmem.exe, as the
   # toolchain's packages state them.
   set(gcc_copyright /usr/share/doc/gcc-mingw-w64-base/copyright)
@@ -66,13 +74,13 @@ if(WIN32)
   endforeach()
   configure_file(docs/windows-runtime-notices.txt.in RUNTIME-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
-          ${PROJECT_BINARY_DIR}/RUNTIME-NOTICES.txt DESTINATION .)
+          ${PROJECT_BINARY_DIR}/NEWS.txt ${PROJECT_BINARY_DIR}/RUNTIME-NOTICES.txt DESTINATION .)
   include(cmake/signing.cmake)
 else()
   install(TARGETS physmem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   configure_file(docs/physmem.1.in physmem.1 @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/physmem.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES debian/copyright debian/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES debian/copyright debian/changelog NEWS.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The user's guide the manual page points to, with the pictures it shows.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES docs/warning-box.png docs/message-box-wine.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
@@ -81,7 +89,9 @@ endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The physmem developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write the total physical memory to the file zof")
-set(CPACK_PACKAGE_CONTACT "physmem developers <physmem@example.org>")
+if(PHYSMEM_BUG_ADDRESS)
+  set(CPACK_PACKAGE_CONTACT "${PHYSMEM_BUG_ADDRESS}")
+endif()
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

@@ -26,8 +26,17 @@ endif()
 math(EXPR days "${y} * 365 + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${m} + 2) / 5 + ${d} - 1 - 719468")
 math(EXPR RELEASE_EPOCH "${days} * 86400 + ${hour} * 3600 + ${minute} * 60 + ${second}
                          ${zone_sign} -1 * (${zone_hours} * 3600 + ${zone_minutes} * 60)")
-# string(TIMESTAMP) reads the time from SOURCE_DATE_EPOCH when it is set.
-set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+# string(TIMESTAMP) reads the time from SOURCE_DATE_EPOCH when it is set. The
+# builder's value is put back as it was, and an unset one unset: set and empty,
+# it would reach the compilers, and clang refuses an empty SOURCE_DATE_EPOCH.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+endif()
 set(ENV{SOURCE_DATE_EPOCH} ${RELEASE_EPOCH})
 string(TIMESTAMP RELEASE_TIME "%Y-%m-%d %H:%M:%S" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+if(DEFINED saved_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+  unset(saved_epoch)
+else()
+  unset(ENV{SOURCE_DATE_EPOCH})
+endif()

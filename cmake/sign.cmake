@@ -9,15 +9,29 @@ if(TIMESTAMP_URL)
 else()
   set(when -time ${TIME})
 endif()
-execute_process(
-  COMMAND ${OSSLSIGNCODE} sign -certs ${CERT} -key ${KEY} -h sha256 -n ${NAME} -i ${URL} ${when}
-          -in ${UNSIGNED} -out ${PROGRAM}.signed
-  RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
-if(failed)
-  file(REMOVE ${PROGRAM} ${PROGRAM}.signed)
-  message(FATAL_ERROR "osslsigncode could not sign ${PROGRAM}:\n${said}")
+set(described -n ${NAME})
+if(URL)
+  list(APPEND described -i ${URL})
 endif()
-file(RENAME ${PROGRAM}.signed ${PROGRAM})
+# Two signatures, each timestamped the same way: SHA-1 first, the one XP and
+# Vista read, since they cannot check a SHA-256 file digest; then SHA-256,
+# nested in the first, for the systems that can.
+set(signing ${UNSIGNED})
+set(nesting "")
+foreach(digest sha1 sha256)
+  execute_process(
+    COMMAND ${OSSLSIGNCODE} sign -certs ${CERT} -key ${KEY} -h ${digest} ${nesting} ${described} ${when}
+            -in ${signing} -out ${PROGRAM}.${digest}
+    RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(failed)
+    file(REMOVE ${PROGRAM} ${PROGRAM}.sha1 ${PROGRAM}.sha256)
+    message(FATAL_ERROR "osslsigncode could not sign ${PROGRAM} (${digest}):\n${said}")
+  endif()
+  set(signing ${PROGRAM}.${digest})
+  set(nesting -nest)
+endforeach()
+file(REMOVE ${PROGRAM}.sha1)
+file(RENAME ${PROGRAM}.sha256 ${PROGRAM})
 # osslsigncode makes its file without the execute bits the link gave.
 file(CHMOD ${PROGRAM} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                        WORLD_READ WORLD_EXECUTE)

@@ -20,7 +20,7 @@ file(GLOB TRANSLATED_SOURCES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
 set(XGETTEXT_COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Translated
     --flag=Translated:1:c-format --add-comments=TRANSLATORS: --add-location=file --no-wrap
     --package-name=${PROJECT_NAME}
-    --msgid-bugs-address=physmem@example.org)
+    --msgid-bugs-address=${PHYSMEM_BUG_ADDRESS})
 add_custom_command(OUTPUT ${TEMPLATE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PO_DIR}
   COMMAND ${XGETTEXT_COMMAND} --output=${TEMPLATE} ${TRANSLATED_SOURCES}

@@ -6,8 +6,9 @@
 // immediate binding, where every function it imports costs each start a
 // symbol lookup, success or not. Most of what only a failure calls (the C
 // library's locale and catalog set-up, getenv, dup2, dlopen, and GTK) is
-// looked up here instead; gettext and strerror, which every failure calls,
-// are still imported: two of the forty lookups that each start pays.
+// looked up here instead. gettext and strerror_r, which every failure calls,
+// are imported: the statically linked C++ runtime imports them too
+// (strerror_r with GCC 14).
 namespace host {
 
 // The libraries loaded already: the C library's functions are found there.

@@ -21,13 +21,22 @@ struct OpenFile {
 };
 
 // Indexed by file number; slot 0 is never used. A free number holds nothing,
-// so the table is zeroed memory that no code fills at start-up; start-up only
-// registers its destructor, which at exit frees what a file left open holds.
-std::array<std::optional<OpenFile>, kLastFileNumber + 1> files;
+// so the table is zeroed memory that no code fills at start-up. The union's
+// empty destructor leaves the slots alone at exit, where the system takes
+// back what a file left open holds: destroying them would be a pass over
+// every slot at the end of every run. (Open files held on the heap instead
+// would cost a successful run the C library's malloc set-up, which it needs
+// for nothing else.)
+union FileTable {
+    std::array<std::optional<OpenFile>, kLastFileNumber + 1> slots{};
+    constexpr FileTable() = default;
+    // Defaulted, it would be deleted: the slots' own destructor is not trivial.
+    ~FileTable() {}  // NOLINT(modernize-use-equals-default)
+} files;
 
 std::optional<OpenFile>* Slot(int fileNumber) {
     if (fileNumber < kFirstFileNumber || fileNumber > kLastFileNumber) return nullptr;
-    return &files[static_cast<std::size_t>(fileNumber)];
+    return &files.slots[static_cast<std::size_t>(fileNumber)];
 }
 
 OpenFile& OpenFileAt(int fileNumber) {

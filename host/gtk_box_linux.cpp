@@ -22,6 +22,7 @@ struct Gtk {
     decltype(&gtk_window_set_skip_taskbar_hint) window_set_skip_taskbar_hint;
     decltype(&gtk_window_present) window_present;
     decltype(&gtk_image_new_from_icon_name) image_new_from_icon_name;
+    decltype(&gtk_image_set_pixel_size) image_set_pixel_size;
     decltype(&gtk_message_dialog_set_image) message_dialog_set_image;
     decltype(&gtk_widget_show) widget_show;
     decltype(&gtk_dialog_run) dialog_run;
@@ -44,6 +45,7 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "gtk_window_set_skip_taskbar_hint", gtk.window_set_skip_taskbar_hint) &&
            Bind(library, "gtk_window_present", gtk.window_present) &&
            Bind(library, "gtk_image_new_from_icon_name", gtk.image_new_from_icon_name) &&
+           Bind(library, "gtk_image_set_pixel_size", gtk.image_set_pixel_size) &&
            Bind(library, "gtk_message_dialog_set_image", gtk.message_dialog_set_image) &&
            Bind(library, "gtk_widget_show", gtk.widget_show) &&
            Bind(library, "gtk_dialog_run", gtk.dialog_run) &&
@@ -80,11 +82,17 @@ std::string Utf8(const Gtk& gtk, const std::string& text) {
     return result;
 }
 
+constexpr int kDialogIconPixels = 48;
+
 // GTK 3 message dialogs draw no icon of their own any more; the image is set
 // by hand, through the one (deprecated) call that still places it.
 void SetIcon(const Gtk& gtk, GtkWidget* box, const char* iconName) {
     if (iconName == nullptr) return;
     GtkWidget* image = gtk.image_new_from_icon_name(iconName, GTK_ICON_SIZE_DIALOG);
+    // The dialog size's 48 pixels, whatever the theme has: where it has the
+    // symbolic icon only (Debian 13's Adwaita), GTK would otherwise draw that
+    // at its own 16.
+    gtk.image_set_pixel_size(reinterpret_cast<GtkImage*>(image), kDialogIconPixels);
     gtk.message_dialog_set_image(reinterpret_cast<GtkMessageDialog*>(box), image);
     gtk.widget_show(image);
 }

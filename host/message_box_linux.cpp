@@ -115,13 +115,16 @@ bool IsFault(int signal) {
     return std::ranges::find(kFaults, signal) != std::end(kFaults);
 }
 
-// Whether the user has seen the box, from the way its process ended. After
-// it was shown, GDK's own exit (the display went away) and a signal from
-// outside close it as the user would; a fault or GTK's abort ends it, shown
-// or not, before the user could be sure to have read it.
+// Whether the user has seen the box, from the way its process ended. Only a
+// box that was shown can have been: a process that ends before that, even
+// with status 0 (a GTK module's exit, say), showed nothing. After it was
+// shown, GDK's own exit (the display went away) and a signal from outside
+// close it as the user would; a fault or GTK's abort ends it before the user
+// could be sure to have read it.
 bool Seen(int status, bool shown) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == kBoxDismissed || (shown && WEXITSTATUS(status) != kBoxNotShown);
-    return shown && !IsFault(WTERMSIG(status));
+    if (!shown) return false;
+    if (WIFEXITED(status)) return WEXITSTATUS(status) != kBoxNotShown;
+    return !IsFault(WTERMSIG(status));
 }
 
 bool WaitForBox(const BoxCalls& calls, pid_t box, const volatile bool& shown) {

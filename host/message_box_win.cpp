@@ -4,26 +4,38 @@
 #include "host/system_error.h"
 #include "host/system_file.h"
 #include "host/translation.h"
+#include "host/visible_station_win.h"
 #include "host/win_text.h"
 
 namespace host {
 namespace {
 
-// Whether a user sees the process's window station. A service, or a task
-// set to run whether or not a user is logged on, runs on one that nobody
-// sees, where a box would wait for ever for a click that never comes. A
-// station whose flags cannot be read gets the box, as it always did.
-bool OnVisibleWindowStation() {
-    const HWINSTA station = GetProcessWindowStation();
-    USEROBJECTFLAGS flags{};
-    DWORD needed = 0;
-    if (station == nullptr || !GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, &needed))
-        return true;
-    return (flags.dwFlags & WSF_VISIBLE) != 0;
+// A console shows what is written to it through its output code page (850
+// for a German user, 932 for a Japanese one), which would garble UTF-8: it
+// gets the text as UTF-16, which it shows whatever its code page. A write
+// that takes nothing would never finish.
+int WriteToConsole(HANDLE console, const std::wstring& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data() + done, static_cast<DWORD>(text.size() - done), &written, nullptr))
+            return static_cast<int>(GetLastError());
+        if (written == 0) return ERROR_WRITE_FAULT;
+        done += written;
+    }
+    return 0;
 }
 
-// "<title>: <prompt>" and a line end, in UTF-8, on the standard error handle
-// the caller passed; a GUI program has none unless one was passed.
+// A console (GetConsoleMode answers only for one) as UTF-16; a file or a
+// pipe in UTF-8, for the program that reads it.
+int WriteToStandardError(HANDLE standardError, const std::string& line) {
+    DWORD mode = 0;
+    if (GetConsoleMode(standardError, &mode)) return WriteToConsole(standardError, Widened(line));
+    return system_file::WriteAll(reinterpret_cast<system_file::Handle>(standardError), line);
+}
+
+// "<title>: <prompt>" and a line end on the standard error handle the caller
+// passed; a GUI program has none unless one was passed.
 void WriteBoxLine(const std::string& prompt, const std::string& title) {
     const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
     // TRANSLATORS: the line that stands in for the box where none can be
@@ -31,7 +43,7 @@ void WriteBoxLine(const std::string& prompt, const std::string& title) {
     const std::string line = Translated("%s: %s", {title, prompt}) + "\r\n";
     const int error = standardError == nullptr || standardError == INVALID_HANDLE_VALUE
                           ? ERROR_INVALID_HANDLE
-                          : system_file::WriteAll(reinterpret_cast<system_file::Handle>(standardError), line);
+                          : WriteToStandardError(standardError, line);
     if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 
@@ -53,7 +65,7 @@ void ShowBox(const std::string& prompt, int style, const std::string& title) {
 }  // namespace
 
 void MsgBox(const std::string& prompt, int style, const std::string& title) {
-    if (OnVisibleWindowStation())
+    if (UserSeesBox(ThisProcessStation()))
         ShowBox(prompt, style, title);
     else
         WriteBoxLine(prompt, title);

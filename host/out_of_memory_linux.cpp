@@ -1,24 +1,28 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
 #include "host/program.h"
 #include "host/standard_error_linux.h"
+#include "host/thrown_header_linux.h"
 
 // The program's allocation. Memory that runs out raises std::bad_alloc as
 // usual, which ends the run with the fatal report. Throwing takes memory too,
-// though: the C++ runtime takes the exception from the heap, else from a pool
-// it set aside at start, and a tight data limit leaves that pool empty. The
-// runtime then calls std::terminate, which would abort the program; the
-// handler set here reports instead, without asking for memory.
+// though: an exception that finds none ends the run with the same report,
+// made without asking for memory.
 namespace {
 
 // The fatal report of std::bad_alloc, made by the compiler: looking up a
 // translation, or formatting the number, needs memory or code that may fail.
 static_assert(host::kUnnumberedFailure == -1, "the line below gives the number of a failure that has none");
 constexpr char kOutOfMemoryLine[] = HOST_APP_TITLE ": fatal error -1 - " HOST_APP_TITLE ": std::bad_alloc\n";
+
+// Set once an allocation has failed; constant-initialised, so no start-up
+// work.
+bool outOfMemory = false;
 
 // The program's own end, as after any fatal report: it frees what it holds
 // and asks for nothing.
@@ -27,11 +31,48 @@ constexpr char kOutOfMemoryLine[] = HOST_APP_TITLE ": fatal error -1 - " HOST_AP
     host::End(host::kFatalErrorStatus);
 }
 
+// std::terminate: after an allocation failed, the runtime could not throw for
+// lack of memory; anything else is a fault of the program's, which aborts as
+// the runtime's own handler would.
+[[noreturn]] void Terminate() {
+    if (outOfMemory) EndForLackOfMemory();
+    std::abort();
+}
+
 }  // namespace
+
+// The statically linked C++ runtime keeps its default terminate handler in a
+// variable of its own, in an archive member of its own, set to its verbose
+// handler: that one names the exception's type through the demangler and
+// stdio, which would cost the executable a third of its size and every start
+// the look-up of seven more C library functions, bound before main. Defined
+// here (and std::set_terminate never called, since it names the verbose
+// handler too), neither is linked in.
+namespace __cxxabiv1 {
+std::terminate_handler __terminate_handler = Terminate;  // NOLINT(bugprone-reserved-identifier): the runtime's name
+}  // namespace __cxxabiv1
+
+// The memory of every exception thrown, from the heap alone. The C++
+// runtime's own allocation, which this replaces, would set aside a pool at
+// start for exceptions thrown out of memory: every run would pay its malloc
+// and, from GCC 14 on, the reading of its size from the environment (four
+// more C library imports), for a pool that a tight data limit leaves empty
+// anyway.
+extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept {
+    constexpr std::size_t kHeader = sizeof(host::CountedThrownHeader);
+    void* block = std::malloc(kHeader + size);
+    if (block == nullptr) EndForLackOfMemory();
+    std::memset(block, 0, kHeader);
+    return static_cast<char*>(block) + kHeader;
+}
+
+extern "C" void __cxa_free_exception(void* thrown) noexcept {
+    std::free(static_cast<char*>(thrown) - sizeof(host::CountedThrownHeader));
+}
 
 void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    std::set_terminate(EndForLackOfMemory);
+    outOfMemory = true;
     throw std::bad_alloc();
 }
 

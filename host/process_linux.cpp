@@ -19,8 +19,11 @@ void FillClosedStandardDescriptors() {
         if (fcntl(fd, F_GETFD) != -1) continue;
         if (fd == STDERR_FILENO) standardErrorWasClosed = true;
         // The lowest free descriptor is the closed one itself. Without a
-        // /dev/null the run goes on as it was started.
-        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) < 0) return;
+        // /dev/null the run goes on as it was started. Each open has its
+        // flags fixed, so the fortified open is checked as it is compiled,
+        // not by a C library call of its own that every start would bind.
+        const int opened = fd == STDIN_FILENO ? open("/dev/null", O_RDONLY) : open("/dev/null", O_WRONLY);
+        if (opened < 0) return;
     }
 }
 

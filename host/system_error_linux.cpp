@@ -7,13 +7,17 @@
 
 namespace host {
 
-// The first failure sets up the user's language, so strerror's text is in it
-// as well; a successful run never gets this far.
+// The first failure sets up the user's language, so the system's text is in
+// it as well; a successful run never gets this far. GNU strerror_r gives the
+// same text as strerror, and it is the one the C++ runtime of GCC 14 binds
+// already (for std::system_error): there no import of its own for every
+// start to bind, and elsewhere one import as strerror was.
 void RaiseSystemError(int code, const std::string& what) {
     UseUserLanguage();
+    char buffer[256];
     // TRANSLATORS: what failed, then the system's reason for it, as in
     // 'Cannot open "zof" for output: Is a directory'.
-    throw HostError(code, Translated("%s: %s", {what, std::strerror(code)}), AppTitle());
+    throw HostError(code, Translated("%s: %s", {what, strerror_r(code, buffer, sizeof buffer)}), AppTitle());
 }
 
 }  // namespace host

@@ -24,9 +24,12 @@ int Create(const std::string& path, Handle& handle) {
     // Opened as it is and then cut to nothing, rather than CREATE_ALWAYS:
     // that refuses a hidden or system file unless asked for the very
     // attributes it has. Opening it for writing keeps its attributes and
-    // still fails with ERROR_ACCESS_DENIED for a read-only file.
-    const HANDLE opened = CreateFileW(Widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // still fails with ERROR_ACCESS_DENIED for a read-only file. Shared for
+    // reading and writing, as a file is on Linux: another run writing the
+    // same file at the same time, or a reader that lets writers in, is no
+    // sharing violation.
+    const HANDLE opened = CreateFileW(Widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) return LastError();
     if (!SetEndOfFile(opened)) {
         const int error = LastError();

@@ -20,8 +20,9 @@ std::int32_t TotalPhysField(const KernelAnswer& answer) {
     // A refused question, or an answer no real machine gives: writing a
     // made-up figure would look like a real one.
     const bool empty = answer.units == 0 || answer.unitSize == 0;
-    if (const int error = answer.error != 0 ? answer.error : (empty ? ENODATA : 0); error != 0)
-        host::RaiseSystemError(error, host::Translated("Cannot read the physical memory size"));
+    if (answer.error != 0 || empty)
+        host::RaiseSystemError(answer.error != 0 ? answer.error : ENODATA,
+                               host::Translated("Cannot read the physical memory size"));
     std::uint64_t total = 0;
     if (__builtin_mul_overflow(answer.units, answer.unitSize, &total) ||
         total >= static_cast<std::uint64_t>(kTotalPhysCeiling))

@@ -28,10 +28,16 @@ GlobalMemoryStatusFunction Bind() {
     return reinterpret_cast<GlobalMemoryStatusFunction>(reinterpret_cast<void*>(address));
 }
 
+// Bound at the first call that succeeds. A plain pointer, not a function-local
+// static: the lock that guards a static's first use, in the static C++
+// runtime of GCC 13 and later, waits on condition variables, which Windows XP
+// lacks, and its loader would refuse the program. It runs one thread.
+GlobalMemoryStatusFunction bound = nullptr;
+
 }  // namespace
 
 void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
-    static const GlobalMemoryStatusFunction bound = Bind();
+    if (bound == nullptr) bound = Bind();
     // Windows fills the whole record and, for a program that is not
     // large-address aware, stops dwTotalPhys at 2^31 - 1 itself.
     bound(lpBuffer);

@@ -8,7 +8,7 @@ std::string SignPositionText(std::int32_t n) {
     char digits[10];
     std::size_t count = 0;
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        digits[count++] = static_cast<char>('0' + (magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
 

@@ -10,16 +10,69 @@ can_install() {
     command -v apt-get >/dev/null && { ((EUID == 0)) || command -v sudo >/dev/null; }
 }
 
-need_packages() {
-    local missing=()
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
+# apt_get ARGUMENT...: apt-get as root, without questions. On a new machine
+# another apt (unattended-upgrades, at boot) may hold its locks for a while:
+# dpkg's lock is waited for up to ten minutes, and an update that finds the
+# package lists locked is tried again for as long.
+apt_get() {
+    local try status errors
+    errors=$(mktemp)
+    for try in $(seq 60); do
+        status=0
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$errors" || status=$?
+        cat "$errors" >&2
+        [[ "$status" != 0 && "$1" == update ]] && grep -q 'Could not get lock' "$errors" || break
+        echo "physmem: apt's package lists are locked by another apt; trying again in 10 s ($try of 60)" >&2
+        sleep 10
     done
+    rm -f "$errors"
+    return "$status"
+}
+
+# installed PACKAGE: whether it is installed, or, for a virtual name
+# (qemu-user-static on unstable), a package installed that provides it.
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed' && return 0
+    dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
+        awk -F'|' -v name="$1" '$1 ~ /ok installed/ { n = split($2, provided, /, */)
+            for (i = 1; i <= n; i++) { split(provided[i], word, " "); if (word[1] == name) found = 1 } }
+            END { exit !found }'
+}
+
+missing_packages() {  # PACKAGE...: those of them not installed
+    local package
+    for package in "$@"; do
+        installed "$package" || echo "$package"
+    done
+}
+
+need_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
     ((${#missing[@]} == 0)) && return 0
     can_install || { echo "physmem: please install these packages first: ${missing[*]}" >&2; return 1; }
     echo "Installing ${missing[*]}" >&2
-    as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends --no-remove "${missing[@]}"
+}
+
+# want_packages PACKAGE...: as need_packages, but a package that cannot be
+# had (the archive of unstable between two uploads, two packages that cannot
+# be installed together) costs only itself: after one call for all fails,
+# each is installed on its own, never removing another, and those left out
+# are named, here and in $UNAVAILABLE_PACKAGES. The tests that need them
+# say they skipped, and why.
+UNAVAILABLE_PACKAGES=()
+want_packages() {
+    need_packages "$@" && return 0
+    can_install || return 1
+    local package
+    for package in $(missing_packages "$@"); do
+        apt_get install -y -q --no-install-recommends --no-remove "$package" >/dev/null ||
+            UNAVAILABLE_PACKAGES+=("$package")
+    done
+    ((${#UNAVAILABLE_PACKAGES[@]} == 0)) ||
+        echo "physmem: these packages could not be installed: ${UNAVAILABLE_PACKAGES[*]}" >&2
 }
 
 # need_build_depends: what debian/control's Build-Depends name (build-essential
@@ -27,8 +80,8 @@ need_packages() {
 need_build_depends() {
     dpkg-checkbuilddeps >/dev/null 2>&1 && return 0
     can_install || { echo "physmem: please install the build dependencies first: apt-get build-dep ./" >&2; return 1; }
-    as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends ./
+    apt_get update -q
+    apt_get build-dep -y -q --no-install-recommends ./
 }
 
 # Wine runs the 32-bit Windows build, so the machine takes i386 packages.

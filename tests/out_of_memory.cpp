@@ -24,15 +24,30 @@ void fake_host::RunOutOfMemoryAfter(int allocations) {
     allocationsLeft = allocations;
 }
 
-void* operator new(std::size_t size) {
+namespace {
+
+// One allocation, or none when the limit says this one fails.
+void* allocate(std::size_t size) {
     if (allocationsLeft == 0) {
         allocationsLeft = -1;
-        throw std::bad_alloc();
+        return nullptr;
     }
     if (allocationsLeft > 0) --allocationsLeft;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* memory = allocate(size)) return memory;
     throw std::bad_alloc();
 }
 
+// The nothrow form too (GoogleTest allocates with it): left to the sanitizer's
+// own, its memory would come back through the free below, which the address
+// sanitizer reports as a mismatch of new and free.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept { return allocate(size); }
+
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept { std::free(memory); }

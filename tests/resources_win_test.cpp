@@ -66,6 +66,17 @@ TEST(Resources, VersionInformationNamesTheProgramAndItsVersion) {
         EXPECT_EQ(VersionString(info, s.name), s.value) << std::string(s.name, s.name + wcslen(s.name));
     // The company is the copyright holder.
     EXPECT_EQ(VersionString(info, L"LegalCopyright"), L"Copyright (c) 2026 The physmem developers");
+    // The home page and the bug address the build was given, and no made-up
+    // one when it was given none.
+    const std::wstring homepage = Widened(PHYSMEM_HOMEPAGE_URL);
+    const std::wstring bugs = Widened(PHYSMEM_BUG_ADDRESS);
+    std::wstring comments = L"<none>";
+    if (!homepage.empty() || !bugs.empty()) {
+        comments = L"physmem: ";
+        if (!homepage.empty()) comments += L"home page " + homepage + (bugs.empty() ? L"" : L"; ");
+        if (!bugs.empty()) comments += L"bugs to " + bugs;
+    }
+    EXPECT_EQ(VersionString(info, L"Comments"), comments);
 }
 
 TEST(Resources, TheIconComesInEverySizeExplorerAsksFor) {

@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
-# The project as a new user meets it: a fresh, minimal Debian 12
-# (mmdebstrap --variant=minbase bookworm, from this machine's apt mirror, plus
-# git), the project cloned there by root into /root (mode 0700), then the
-# README's two commands, `bash scripts/run` and `bash scripts/test`, each
-# timed. Run as root; it takes about a quarter of an hour and leaves nothing
-# behind but its logs (KEEP=1 keeps the tree too).
+# The project as a new user meets it, on the Debian release RELEASE
+# (bookworm, trixie or sid): a fresh, minimal tree of it (mmdebstrap
+# --variant=minbase, from the mirrors this machine's apt is configured with,
+# with that release's own suites, plus git), the project cloned there by root
+# into /root (mode 0700), then the README's two commands, `bash scripts/run`
+# and `bash scripts/test`, each timed. The tree is the root of a mount
+# namespace of its own, as a machine's root is, so that the tests inside can
+# make mount and user namespaces. It prints each command's time and status,
+# then the tests that skipped, with their reasons, and fails when one skipped
+# that could run there: only the cases the emulator defeats (arm64, under
+# qemu), those whose package apt could not install there, and the sizes the
+# documents quote for another release may skip. Run as
+# root; it takes a quarter to half an hour and leaves nothing behind but its
+# logs (KEEP=1 keeps the tree too).
 #
-# Usage: tests/fresh/run.sh [LOG-FOLDER]   (default: a new folder in /tmp)
+# Usage: tests/fresh/run.sh RELEASE [LOG-FOLDER]   (default: a new folder in /tmp)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/scripts/apt_sources.sh"
 source "$here/scripts/packages.sh"
-((EUID == 0)) || { echo "run.sh: run it as root (it makes a tree with mmdebstrap and chroots into it)" >&2; exit 1; }
+release=${1:-}
+[[ "$release" =~ ^(bookworm|trixie|sid)$ ]] || { echo "usage: run.sh bookworm|trixie|sid [LOG-FOLDER]" >&2; exit 2; }
+((EUID == 0)) || { echo "run.sh: run it as root (it makes a tree with mmdebstrap and enters it)" >&2; exit 1; }
 need_packages mmdebstrap git
-logs=${1:-$(mktemp -d /tmp/physmem-fresh.XXXXXX)}
+logs=${2:-$(mktemp -d "/tmp/physmem-fresh-$release.XXXXXX")}
 mkdir -p "$logs"
 logs=$(realpath "$logs")
-tree=$(mktemp -d /tmp/physmem-fresh-tree.XXXXXX)
+tree=$(mktemp -d "/tmp/physmem-fresh-tree-$release.XXXXXX")
 cleanup() {
     if [[ -z "${KEEP:-}" ]]; then rm -rf --one-file-system "$tree"; fi
 }
 trap cleanup EXIT
 
-mapfile -t sources < <(debian_sources)
+mapfile -t sources < <(release_sources "$release")
 ((${#sources[@]} > 0)) || { echo "run.sh: apt has no Debian archive configured" >&2; exit 1; }
+mapfile -t options < <(release_apt_options "$release")
 rmdir "$tree"
 start=$SECONDS
-mmdebstrap --variant=minbase --include=git,ca-certificates bookworm "$tree" "${sources[@]}" \
+mmdebstrap --variant=minbase --include=git,ca-certificates "${options[@]}" "$release" "$tree" "${sources[@]}" \
     >"$logs/mmdebstrap.log" 2>&1 || { tail -n 20 "$logs/mmdebstrap.log" >&2; exit 1; }
-echo "fresh tree: $((SECONDS - start)) s" | tee "$logs/times"
+echo "$release: fresh tree: $((SECONDS - start)) s" | tee "$logs/times"
 cp /etc/resolv.conf "$tree/etc/resolv.conf"
 chmod 700 "$tree/root"
 
@@ -39,27 +50,53 @@ timed() {  # name command: runs command in the tree as root, from the clone, and
     local name=$1 status begin=$SECONDS
     shift
     set +e
-    chroot "$tree" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        TERM=dumb bash -c "cd /root/physmem && $*" >"$logs/$name.log" 2>&1
+    env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        TERM=dumb bash -c "cd /root/physmem && $*" >"/mnt/$name.log" 2>&1 </dev/null
     status=$?
     set -e
-    echo "$name: $((SECONDS - begin)) s, status $status" | tee -a "$logs/times"
+    echo "$release: $name: $((SECONDS - begin)) s, status $status" | tee -a /mnt/times
     return "$status"
 }
 export -f timed
-export tree logs
-# The tree's /proc, /sys and /dev are mounted in a mount namespace of its own,
-# so they go away with it.
+export tree logs release
+# The tree becomes the root of a mount namespace of its own: bound onto
+# itself, its /proc, /sys and /dev mounted and the log folder on its /mnt,
+# then pivot_root into it, the old root let go. Everything goes away with the
+# namespace.
 status=0
 unshare -m --propagation private bash -c '
     set -euo pipefail
+    mount --bind "$tree" "$tree"
     mount -t proc proc "$tree/proc"
     mount --rbind /sys "$tree/sys"
     mount --rbind /dev "$tree/dev"
+    mount --bind "$logs" "$tree/mnt"
+    cd "$tree"
+    mkdir -p .old-root
+    pivot_root . .old-root
+    umount -l /.old-root
+    rmdir /.old-root
     failed=0
     timed run "bash scripts/run && cat zof && echo" || failed=1
     timed test "bash scripts/test" || failed=1
     exit "$failed"
 ' || status=$?
-echo "logs: $logs"
+
+# The skips scripts/test reported, and those that were not to be.
+[[ -f "$logs/test.log" ]] || : >"$logs/test.log"
+grep '^physmem: skipped in ' "$logs/test.log" | sed 's/^physmem: skipped in //' >"$logs/skipped" || true
+unavailable=$(sed -n 's/^physmem: these packages could not be installed.*: //p' "$logs/test.log" | tail -n1)
+echo "$release: skipped tests: $(wc -l <"$logs/skipped")"
+sed "s/^/    /" "$logs/skipped"
+[[ -z "$unavailable" ]] || echo "$release: packages apt could not install: $unavailable"
+while IFS= read -r line; do
+    case $line in
+        "arm64: "*qemu-aarch64*) ;;
+        # The documents quote the sizes of one release's builds.
+        *": docs.sizes: the sizes quoted (they are the builds' of "*) ;;
+        *"is not installed)") [[ -n "$unavailable" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;
+        *) echo "$release: should have run: $line" >&2; status=1 ;;
+    esac
+done <"$logs/skipped"
+echo "$release: logs: $logs"
 exit "$status"

@@ -6,7 +6,8 @@
 set -euo pipefail
 build=$1 compiler=$2
 shift 2
-command -v clang-tidy >/dev/null || { echo "FAIL: clang-tidy is not installed" >&2; exit 1; }
+# Status 77: skipped, as ctest counts it.
+command -v clang-tidy >/dev/null || { echo "skipped: the lint (clang-tidy is not installed)"; exit 77; }
 cd "$(dirname "$0")/../.."
 # clang-tidy reports on a header only where the filter matches its absolute
 # path: every header of the program's own folders must match, and no header
@@ -17,7 +18,11 @@ while IFS= read -r header; do
 done < <(find "$PWD/host" "$PWD/memory" "$PWD/valuefile" "$PWD/startup" -name '*.h')
 ! grep -Eq -- "$filter" <<<"/usr/include/stdio.h" || { echo "FAIL: the header filter matches system headers" >&2; exit 1; }
 arguments=("--extra-arg=--target=$("$compiler" -dumpmachine)")
+# GCC's own folder of built-in headers (the intrinsics) is left out: they are
+# written for GCC's built-in functions, which clang 20 and later no longer
+# all know (GCC 16's mmintrin.h), and clang brings its own.
 while read -r directory; do
+    [[ "$directory" =~ /lib/gcc/[^/]+/[^/]+/include$ ]] && continue
     arguments+=("--extra-arg=-isystem$directory")
 done < <("$compiler" -xc++ -E -v - </dev/null 2>&1 | sed -n '/^#include <\.\.\.>/,/^End of search list/{s/^ //p}')
 set +e

@@ -4,7 +4,8 @@
 # The files are found here, so a new one is checked without being listed.
 # Build trees and git's own folder are left out.
 set -euo pipefail
-command -v shellcheck >/dev/null || { echo "FAIL: shellcheck is not installed" >&2; exit 1; }
+# Status 77: skipped, as ctest counts it.
+command -v shellcheck >/dev/null || { echo "skipped: the lint (shellcheck is not installed)"; exit 77; }
 cd "$(dirname "$0")/../.."
 files=()
 while IFS= read -r -d '' file; do

@@ -11,9 +11,7 @@ source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
 
-for tool in reprotest faketime disorderfs; do
-    command -v "$tool" >/dev/null || { fail "$tool is not installed"; finish; }
-done
+need_tools reprotest faketime disorderfs
 make_source_tarball "$build"
 tar -xzf "$WORK/tarball/physmem-$version.tar.gz" -C "$WORK"
 # disorderfs needs FUSE, which a container may lack.
@@ -23,13 +21,13 @@ if disorderfs -q "$WORK/fuse-source" "$WORK/fuse-view" 2>"$WORK/fuse.log"; then
     fusermount -u "$WORK/fuse-view"
 else
     vary+=,-fileordering
-    echo "skipped: the file order variation (disorderfs: $(head -n1 "$WORK/fuse.log"))"
+    skip "the file order variation" "disorderfs: $(head -n1 "$WORK/fuse.log")"
 fi
 # reprotest varies the host and domain name in a user namespace, which a
 # chroot cannot make.
 if ! unshare -r --uts true 2>"$WORK/unshare.log"; then
     vary+=,-domain_host
-    echo "skipped: the host and domain name variation (unshare -r: $(head -n1 "$WORK/unshare.log"))"
+    skip "the host and domain name variation" "unshare -r: $(head -n1 "$WORK/unshare.log")"
 fi
 status=0
 (cd "$WORK/physmem-$version" && env -i PATH="$PATH" TMPDIR="$WORK" \

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # physmem.exe signed by the build: the sources $2, configured with the
-# windows preset and a throw-away self-signed certificate made here, give a
-# physmem.exe with an Authenticode signature that osslsigncode verifies
-# against that certificate (and against no other), with the program's name,
-# its URL, SHA-256 and the release's signing time; with the signature removed
-# it is the unsigned program under test ($1), byte for byte; the zip carries
-# the signed file; signing again gives the same bytes, and a signing that
-# fails leaves no program behind.
+# windows preset, a throw-away self-signed certificate made here and a home
+# page and bug address, give a physmem.exe with two Authenticode signatures,
+# SHA-1 first and SHA-256 nested in it, that osslsigncode verifies against
+# that certificate (and against no other), each with the program's name, its
+# home page and the release's signing time; the version information and
+# README.txt name the home page and the bug address; with the signatures
+# removed it is the unsigned program under test ($1), byte for byte; the zip
+# carries the signed file; signing again gives the same bytes, and a signing
+# that fails leaves no program behind.
 # shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 src=$(realpath "$2")
@@ -18,6 +20,31 @@ throw_away_certificate() {
         -addext extendedKeyUsage=codeSigning -keyout "$WORK/$1.key" -out "$WORK/$1.pem" 2>"$WORK/openssl.log" ||
         { cat "$WORK/openssl.log" >&2; fail "openssl could not make a certificate"; finish; }
 }
+# check_signatures LOG URL: the two signatures of osslsigncode's report LOG,
+# SHA-1 first and SHA-256 nested, both verified, each with the program's
+# name, the release's signing time and URL as its home page (none if empty).
+check_signatures() {
+    local log=$1 url=$2 index line
+    # Each signature's report, from its "Signature Index" line to the next one.
+    for index in 0 1; do
+        awk -v index_line="Signature Index: $index" '/^Signature Index: / { on = index($0, index_line) == 1 } on' \
+            "$log" >"$WORK/signature-$index.log"
+    done
+    expect_eq "the first signature's digest" "$(grep -m1 'Message digest algorithm  :' "$WORK/signature-0.log")" \
+        'Message digest algorithm  : SHA1'
+    expect_eq "the nested signature's digest" "$(grep -m1 'Message digest algorithm  :' "$WORK/signature-1.log")" \
+        'Message digest algorithm  : SHA256'
+    for index in 0 1; do
+        for line in 'Signature verification: ok' 'Text description: physmem' 'Signing time: Dec 18 10:00:00 2026 GMT'; do
+            grep -qF "$line" "$WORK/signature-$index.log" || fail "signature $index lacks '$line'"
+        done
+        expect_eq "signature $index: its URL" "$(grep 'URL description' "$WORK/signature-$index.log" || true)" \
+            "${url:+	URL description: $url}"
+    done
+    grep -qx 'Number of verified signatures: 2' "$log" ||
+        fail "not two signatures verified: $(grep 'Number of' "$log")"
+}
+
 throw_away_certificate signer
 throw_away_certificate stranger
 
@@ -48,10 +75,7 @@ signed=$build/physmem.exe
 
 osslsigncode verify -CAfile "$WORK/signer.pem" -in "$signed" >"$WORK/verify.log" 2>&1 ||
     { cat "$WORK/verify.log" >&2; fail "osslsigncode verify against the signer's certificate"; }
-for line in 'Signature verification: ok' 'Message digest algorithm  : SHA256' 'Text description: physmem' \
-    'URL description: https://example.org/physmem' 'Signing time: Dec 18 10:00:00 2026 GMT'; do
-    grep -qF "$line" "$WORK/verify.log" || fail "the signature lacks '$line'"
-done
+check_signatures "$WORK/verify.log" ""
 if osslsigncode verify -CAfile "$WORK/stranger.pem" -in "$signed" >"$WORK/stranger.log" 2>&1; then
     fail "the signature verifies against a certificate that did not sign it"
 fi
@@ -87,5 +111,27 @@ for attempt in first second; do
 done
 grep -q 'osslsigncode could not sign' "$WORK/stranger-build.log" ||
     fail "no word of the failed signing: $(tail -n 5 "$WORK/stranger-build.log")"
+
+# Configured with a home page and a bug address: the signatures, the version
+# information (its Comments) and README.txt name them.
+homepage=https://physmem.test/home
+bugs=bugs@physmem.test
+cmake "$build" -DPHYSMEM_SIGN_KEY="$WORK/signer.key" -DPHYSMEM_HOMEPAGE_URL="$homepage" \
+    -DPHYSMEM_BUG_ADDRESS="$bugs" >"$WORK/addresses.log" 2>&1 &&
+    cmake --build "$build" --target physmem >>"$WORK/addresses.log" 2>&1 ||
+    { tail -n 20 "$WORK/addresses.log" >&2; fail "the signed build with addresses"; finish; }
+osslsigncode verify -CAfile "$WORK/signer.pem" -in "$signed" >"$WORK/verify.log" 2>&1 ||
+    { cat "$WORK/verify.log" >&2; fail "osslsigncode verify, with addresses"; }
+check_signatures "$WORK/verify.log" "$homepage"
+# The version information is resource type 16, in UTF-16: each string apart.
+wrestool -x --raw -t 16 "$signed" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -a . \
+    >"$WORK/version.txt" || true
+expect_eq "the version information's Comments" "$(grep -A1 -x Comments "$WORK/version.txt" | tail -n 1)" \
+    "physmem: home page $homepage; bugs to $bugs"
+expect_eq "README.txt: reporting a problem" \
+    "$(sed -n '/^Reporting a problem/,/^Files/p' "$build/README.txt" | tr -d '\r' | sed '1,2d;$d')" \
+    "Report a bug to $bugs,
+with what the box or the line said and the exit status.
+physmem's home page: $homepage"
 
 finish

@@ -76,5 +76,15 @@ fi
 said=$(tr -s ' \n' ' ' <"$WORK/mismatch.log")  # CMake wraps its messages
 [[ "$said" == *"debian/changelog starts with 'physmem ($version.1) unstable; urgency=medium', not version $version"* ]] ||
     fail "no word of the version mismatch: $(tail -n 5 "$WORK/mismatch.log")"
+sed -i "1s/($version.1)/($version)/" "$src/debian/changelog"
+
+# So must the users' NEWS.md.
+sed -i "s/^## $version\$/## $version.1/" "$src/NEWS.md"
+if cmake -S "$src" -B "$WORK/news-mismatch" -DBUILD_TESTING=OFF >"$WORK/news-mismatch.log" 2>&1; then
+    fail "configured with NEWS.md at version $version.1"
+fi
+said=$(tr -s ' \n' ' ' <"$WORK/news-mismatch.log")
+[[ "$said" == *"NEWS.md starts with '## $version.1', not version $version"* ]] ||
+    fail "no word of the NEWS.md mismatch: $(tail -n 5 "$WORK/news-mismatch.log")"
 
 finish

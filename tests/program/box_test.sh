@@ -5,7 +5,8 @@
 # another client or cut off from the server, it ends the same way, silently,
 # and uses no freed memory. Where GTK cannot run, the line still comes. $2 is
 # where the picture of the box is kept; $3 the sandbox that refuses a call,
-# $4 the one that refuses the memory query.
+# $4 the one that refuses the memory query; $5 a GTK module that ends the
+# box's process before its box is shown.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
@@ -33,20 +34,19 @@ mkdir -p "$WORK/box/zof"
 box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
 [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
 [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
-expect_warning_icon "the box" "$2"
+expect_warning_icon "the box" "$WORK/window.png"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""
 
 # The fatal report's box: titled with the program's name, the error icon (a
-# red disc), and status 2 once it is dismissed.
+# disc), and status 2 once it is dismissed.
 mkdir -p "$WORK/sandbox"
 dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line.
 [[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
     fail "fatal report: box text: read [$box_text]"
-red=$(convert "$WORK/fatal.png" -fx '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
-((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
+expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
 
@@ -121,6 +121,39 @@ for fault in SEGV ABRT; do
 done
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "box's process faulted: a core file was left"
 
+# The box's process ends before its box is shown, while GTK starts (a module
+# of GTK_MODULES ends it): by a signal, as the OOM killer or a session
+# ending would, or by an exit of its own, whatever its status. The user saw
+# nothing, and gets the line; the fatal report's too, with status 2.
+line=$'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+fatal_line=$'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted\n'
+ends_early=(env DISPLAY="$DISPLAY" GTK_MODULES="$(realpath "$5")")
+for how in "signal 15" "signal 9" "signal 1" "exit 0" "exit 1" "exit 7"; do
+    run_in "$WORK/box" "${ends_early[@]}" BOX_ENDS_EARLY="$how"
+    expect_eq "box's process ends before its box ($how): status" "$status" 1
+    expect_bytes "box's process ends before its box ($how): stderr" "$WORK/err" "$line"
+done
+run_in "$WORK/sandbox" "${ends_early[@]}" BOX_ENDS_EARLY="exit 0" "$deny_sysinfo"
+expect_eq "fatal report's box ends before it is shown: status" "$status" 2
+expect_bytes "fatal report's box ends before it is shown: stderr" "$WORK/err" "$fatal_line"
+
+# Started with SIGCHLD ignored, as some daemons and service managers start
+# their children (the setting survives exec): the way the box's process
+# ended is still known. A fault once the box is up, or an end before it is
+# shown, gives the line; Return gives none.
+ignoring_children=(env --ignore-signal=CHLD)
+show_box '^21 - physmem$' "$WORK/box" "${ignoring_children[@]}"
+if [[ -n "$box_id" ]]; then kill -SEGV "$(xdotool getwindowpid "$box_id")"; fi
+await_exit "SIGSEGV to its box's process, SIGCHLD ignored"
+expect_eq "SIGCHLD ignored, box's process faulted: status" "$box_status" 1
+expect_bytes "SIGCHLD ignored, box's process faulted: stderr" "$WORK/err" "$line"
+run_in "$WORK/box" "${ends_early[@]}" BOX_ENDS_EARLY="signal 15" "${ignoring_children[@]}"
+expect_eq "SIGCHLD ignored, box's process ended before its box: status" "$status" 1
+expect_bytes "SIGCHLD ignored, box's process ended before its box: stderr" "$WORK/err" "$line"
+box_checks="" dismiss_box '^21 - physmem$' "$WORK/ignoring.png" "$WORK/box" "${ignoring_children[@]}"
+expect_eq "SIGCHLD ignored, Return: status" "$box_status" 1
+expect_bytes "SIGCHLD ignored, Return: stderr" "$WORK/err" ""
+
 # Started with descriptors 0 to 2 closed, the program holds /dev/null there,
 # and so does the box's process, whose display connection is none of them.
 show_box '^21 - physmem$' "$WORK/box" sh -c 'exec "$0" <&- >&- 2>&-'
@@ -155,7 +188,6 @@ gtk_cannot_run=(
     "prlimit --nofile=5"
     "prlimit --nofile=6"
     "prlimit --as=37748736"
-    "prlimit --as=50331648"
     "prlimit --stack=32768"
     "$refuse_call clone3 1 any"
     # No process for the box at all.
@@ -163,11 +195,10 @@ gtk_cannot_run=(
     # No memory to share with the box's process (MAP_SHARED | MAP_ANONYMOUS).
     "$refuse_call mmap 12 0x21"
 )
-# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB.
+# A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB, and
+# Debian 13's in 48: those limits are cases for a 64-bit program only.
 if [[ "$(od -An -tu1 -j4 -N1 "$PHYSMEM" | tr -d ' ')" == 2 ]]; then
-    gtk_cannot_run+=("prlimit --as=67108864")
-else
-    echo "skipped: GTK cannot run in 64 MiB of address space (a 32-bit GTK can)"
+    gtk_cannot_run+=("prlimit --as=50331648" "prlimit --as=67108864")
 fi
 # Where the system keeps core files, GTK's faults leave none in the folder.
 with_cores='ulimit -c unlimited 2>/dev/null; exec "$0" "$@"'
@@ -206,7 +237,7 @@ if ((EUID == 0)) && unshare -m true 2>/dev/null; then
     expect_bytes "no /dev/null: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "no /dev/null: a box is left"
 else
-    echo "skipped: GTK absent and no /dev/null (need root and mount namespaces)"
+    skip "GTK absent, and no /dev/null" "needs root and mount namespaces"
 fi
 
 # The same box for users of other languages: its text from the program's

@@ -65,7 +65,7 @@ if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
     check_failure "one descriptor to spare, with a display named" "$WORK/directory" 1 \
         '21 - physmem: Cannot open "zof" for output: Is a directory' env DISPLAY=:9999 bash -c "$spare_one"
 else
-    skip "one descriptor to spare (the script that starts $PHYSMEM_EMULATOR needs one itself)"
+    skip "one descriptor to spare" "the script that starts $PHYSMEM_EMULATOR needs one itself"
 fi
 
 mkdir "$WORK/readonly"
@@ -75,7 +75,7 @@ if [[ -z "$no_user" ]]; then
         '13 - physmem: Cannot open "zof" for output: Permission denied' "${as_user[@]}"
     [[ ! -e "$WORK/readonly/zof" ]] || fail "a file appeared in the unwritable directory"
 else
-    skip "an unwritable directory ($no_user)"
+    skip "an unwritable directory" "$no_user"
 fi
 
 mkdir "$WORK/full"
@@ -89,7 +89,7 @@ if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
         '2 - physmem: Cannot open "zof" for output: No such file or directory' \
         sh -c 'rmdir "$PWD" && exec "$0"'
 else
-    skip "a removed working directory (the shell that starts $PHYSMEM_EMULATOR reports it first)"
+    skip "a removed working directory" "the shell that starts $PHYSMEM_EMULATOR reports it first"
 fi
 
 # A file-size limit is a write failure, not a signal: the line, status 1, and
@@ -103,7 +103,7 @@ expect_eq "a file-size limit of 0: zof" "$(stat -c %s "$WORK/limit/zof" 2>&1)" 0
 # fails with EPIPE, a line and status 1, never a signal. strace holds the
 # program for two seconds before its first write, long after the reader that
 # its open let in has closed again, so the write always finds no reader.
-command -v strace >/dev/null || fail "strace is not installed"
+need_tools strace
 mkdir "$WORK/fifo"
 mkfifo "$WORK/fifo/zof"
 (cd "$WORK/fifo" && exec timeout 60 sh -c 'exec 3<zof; exec 3<&-') &
@@ -121,44 +121,52 @@ if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
     check_failure "a write that keeps answering EINTR" "$WORK/interrupted" 1 \
         '4 - physmem: Cannot write to "zof": Interrupted system call' timeout 20 "$refuse_call" write 4 3
 else
-    skip "a write that keeps answering EINTR ($PHYSMEM_EMULATOR refuses seccomp filters)"
+    skip "a write that keeps answering EINTR" "$PHYSMEM_EMULATOR refuses seccomp filters"
 fi
 
 # Out of memory: a data limit just above what the loader needs leaves the C++
 # runtime no room for an exception, and ulimit -v leaves little more. The
 # program still reports: the warning where it has the memory to, the fatal
 # report of std::bad_alloc where it has not, never an abort. Limits so low
-# that the loader itself stops are no run of the program, nor are those under
-# which the kernel cannot finish the execve: past the point of no return it
-# kills the process with SIGSEGV (64 KiB pages, ppc64el). strace, outside
-# the limit, shows which it was.
+# that the loader itself stops (status 127 with its message, or, with some
+# builds, its SIGSEGV before the program has control) are no run of the
+# program, nor are those under which the kernel cannot finish the execve:
+# past its point of no return it kills the process with SIGSEGV, before the
+# loader has run (64 KiB pages, ppc64el).
 oom_fatal=0
 mkdir "$WORK/oom" "$WORK/oom/zof"
 oom_limits=("ulimit -v 2560")
 for kib in $(seq 128 8 320); do oom_limits+=("ulimit -d $kib"); done
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
     # The limits would fall on the emulator, which needs far more than the program.
-    skip "out of memory (the limits bind $PHYSMEM_EMULATOR itself)"
+    skip "out of memory" "the limits bind $PHYSMEM_EMULATOR itself"
     oom_limits=()
     oom_fatal=1
 elif [[ -n "${PHYSMEM_COVERAGE:-}" ]]; then
     # A coverage build needs more to load, and its counters are written at
     # the end with memory of their own, which the limits leave it none of.
-    skip "out of memory (the coverage build's instrumentation needs the memory the limits take)"
+    skip "out of memory" "the coverage build's instrumentation needs the memory the limits take"
     oom_limits=()
     oom_fatal=1
 fi
+# died_in_loader LIMIT: whether the program, run again under LIMIT with the
+# loader's trace on, dies of SIGSEGV before the loader hands it control (the
+# loader itself out of memory, before any code of the program runs).
+died_in_loader() {
+    run_in "$WORK/oom" LD_DEBUG=files sh -c "$1"' && exec "$0"'
+    ((status == 139)) && [[ "$err" != *"transferring control: $PHYSMEM"* ]]
+}
 for limit in "${oom_limits[@]}"; do
-    run_in "$WORK/oom" strace -f -qq -s 4096 -e trace=execve -e signal=none -o "$WORK/oom.trace" sh -c "$limit"' && exec "$0"'
+    run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
     case $status in
         127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ||
             "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ||
             "$err" == *"error while loading shared libraries: "*": Cannot allocate memory" ]] ||
             fail "$limit: status 127, stderr [$err]" ;;
-        139) if [[ -n "$err" ]] || ! grep -q "^[0-9]* execve(\"$PHYSMEM\", .* = -1 ENOMEM" "$WORK/oom.trace" ||
-            ! grep -q '+++ killed by SIGSEGV' "$WORK/oom.trace"; then
-            fail "$limit: status 139, stderr [$err], $(grep -c ' execve(' "$WORK/oom.trace") execve(s) traced"
-        fi ;;
+        139) if [[ -n "$err" ]] || ! died_in_loader "$limit"; then
+                fail "$limit: status 139 after the program had control, stderr [$err]"
+            fi
+            continue ;;
         1) expect_bytes "$limit: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n' ;;
         2) expect_bytes "$limit: stderr" "$WORK/err" $'physmem: fatal error -1 - physmem: std::bad_alloc\n'
            oom_fatal=$((oom_fatal + 1)) ;;
@@ -181,7 +189,7 @@ if [[ "$refusal" != *"deny_sysinfo: seccomp:"* ]]; then
         "$deny_sysinfo"
     [[ ! -e "$WORK/sandbox/zof" ]] || fail "sysinfo refused: a zof was written"
 else
-    skip "sysinfo refused ($PHYSMEM_EMULATOR refuses seccomp filters: $refusal)"
+    skip "sysinfo refused" "$PHYSMEM_EMULATOR refuses seccomp filters: $refusal"
 fi
 
 # Where the line itself cannot be delivered the writer is left untrapped, and

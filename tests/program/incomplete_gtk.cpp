@@ -22,6 +22,7 @@ void gtk_window_set_title() {}
 void gtk_window_set_skip_taskbar_hint() {}
 void gtk_window_present() {}
 void gtk_message_dialog_set_image() {}
+void gtk_image_set_pixel_size() {}
 void gtk_widget_show() {}
 void gtk_widget_destroy() {}
 void gtk_main_iteration() {}

@@ -5,7 +5,7 @@
 # Locales for the tests that run the program in another language, made with
 # localedef into $WORK/locales, so the machine's own locales are never needed
 # or changed. Source it after lib.sh.
-command -v localedef >/dev/null || { echo "FAIL: localedef is not installed" >&2; exit 1; }
+need_tools localedef
 
 # make_locales NAME...: each NAME (de_DE.UTF-8, say) from its source and
 # character map, in the byte order of the program's C library, which under an

@@ -61,7 +61,7 @@ sandbox_refused=""
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
     sandbox_refused=$("$deny_sysinfo" true 2>&1) || true
     [[ "$sandbox_refused" != *"deny_sysinfo: seccomp:"* ]] ||
-        skip "the fatal report's rows ($PHYSMEM_EMULATOR refuses seccomp filters: $sandbox_refused)"
+        skip "the fatal report's rows" "$PHYSMEM_EMULATOR refuses seccomp filters: $sandbox_refused"
 fi
 for case in "${cases[@]}"; do
     IFS='|' read -r name folder extra line <<<"$case"
@@ -90,7 +90,7 @@ expect_catalogs() {
 }
 
 # The build's own catalog is the one read, whatever the machine has installed.
-command -v strace >/dev/null || { fail "strace is not installed"; finish; }
+need_tools strace
 in_locale de_DE.UTF-8
 run_in "$WORK/directory" "${locale_prefix[@]}" strace -f -qq -e trace=open,openat,openat2 -o "$WORK/catalogs.log"
 expect_catalogs "a German run" "$WORK/catalogs.log" de
@@ -98,7 +98,7 @@ expect_catalogs "a German run" "$WORK/catalogs.log" de
 # A file where an installed program's catalog folder would be (bin/../share/
 # locale) is no catalog folder: the one beside the program is read instead.
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    skip "a file in the catalogs' place (the program under $PHYSMEM_EMULATOR is not the copy)"
+    skip "a file in the catalogs' place" "the program under $PHYSMEM_EMULATOR is not the copy"
 else
     mkdir -p "$WORK/layout/bin/share/locale/de/LC_MESSAGES" "$WORK/layout/share"
     cp "$PHYSMEM" "$WORK/layout/bin/physmem"
@@ -116,7 +116,7 @@ fi
 namespace=(unshare -rm)
 ((EUID != 0)) || namespace=(unshare -m)
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    skip "no /proc ($PHYSMEM_EMULATOR answers the program's /proc/self/exe itself)"
+    skip "no /proc" "$PHYSMEM_EMULATOR answers the program's /proc/self/exe itself"
 elif "${namespace[@]}" true 2>/dev/null; then
     ancestor=$configured_catalogs
     while [[ ! -d "$ancestor" ]]; do ancestor=$(dirname "$ancestor"); done
@@ -148,17 +148,15 @@ elif "${namespace[@]}" true 2>/dev/null; then
         fail "no /proc, no catalog folder: stderr [$err]"
     expect_eq "no /proc, no catalog folder: status" "$status" 1
 else
-    echo "skipped: no /proc (needs a mount namespace)"
+    skip "no /proc" "needs a mount namespace"
 fi
 
 # A run that writes zof sets up no language: it opens no catalog and no locale
 # data, only the loader's cache, the C runtime's libraries and zof itself. The figure is
 # the same in every locale.
-command -v strace >/dev/null || { fail "strace is not installed"; finish; }
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    skip "the files a successful run opens (strace sees $PHYSMEM_EMULATOR's own)"
+    skip "the files a successful run opens" "strace sees $PHYSMEM_EMULATOR's own"
     finish
-    exit 0
 fi
 mkdir "$WORK/success"
 in_locale de_DE.UTF-8

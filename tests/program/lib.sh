@@ -3,6 +3,15 @@
 # program's path as $1.
 set -euo pipefail
 
+# A runner leaves descriptors beyond 0 to 2 open to its tests (ctest its log,
+# a shell its `3>file`, GNU time its -o file): the program would inherit them,
+# and the cases that limit its descriptors would count them as its own. Every
+# one is closed here, but the script that bash reads the test from.
+for fd in "/proc/$$/fd"/*; do
+    fd=${fd##*/}
+    if ((fd > 2)) && [[ ! /proc/$$/fd/$fd -ef "$0" ]]; then eval "exec $fd>&-"; fi
+done
+
 PHYSMEM=$(realpath "$1")
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
@@ -13,16 +22,27 @@ skipped=0
 # minutes, or 137 when it ignores the first signal.
 bounded=(timeout --kill-after=10 120)
 
-# skip WHAT (WHY): a case that cannot run here; with no failure the test
-# then ends as skipped (status 77), never as passed.
-skip() {
-    echo "skipped: $*"
-    skipped=$((skipped + 1))
-}
-
 fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
+}
+
+# skip WHAT WHY: the case WHAT cannot run here, for the reason WHY. The other
+# cases go on; at the end the test is counted as skipped, not passed, and the
+# lines say which case was left out.
+skip() {
+    echo "skipped: $1 ($2)"
+    skipped=$((skipped + 1))
+}
+
+# need_tools TOOL...: where one of these tools is missing (its package could
+# not be had here), the cases from here on cannot run: the test ends,
+# skipped, saying which tool.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { skip "the cases that need $tool" "$tool is not installed"; finish; }
+    done
 }
 
 expect_eq() {  # what actual expected
@@ -106,13 +126,22 @@ expect_no_gui_library() {
 # of its processes ended; expect_no_signal_death then fails for any a signal
 # killed. The box's process, apart, may crash with the line still written:
 # this sees that it did. Empty under an emulator, whose own processes strace
-# would see.
+# would see, or without strace: the check is then skipped, and said so once.
 death_watch=()
-if [[ -z "${PHYSMEM_EMULATOR:-}" ]] && command -v strace >/dev/null; then
+death_unwatched=""
+if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    death_unwatched="strace would follow $PHYSMEM_EMULATOR's own processes"
+elif ! command -v strace >/dev/null; then
+    death_unwatched="strace is not installed"
+else
     death_watch=(strace -f -q -e trace=none -o "$WORK/deaths")
 fi
 expect_no_signal_death() {  # what
-    ((${#death_watch[@]} > 0)) || return 0
+    if ((${#death_watch[@]} == 0)); then
+        [[ -z "$death_unwatched" ]] || skip "no process of the run killed by a signal" "$death_unwatched"
+        death_unwatched=""
+        return 0
+    fi
     ! grep -q '+++ killed by' "$WORK/deaths" || fail "$1: $(grep -h '+++ killed by' "$WORK/deaths" | head -1)"
 }
 
@@ -123,14 +152,17 @@ make_source_tarball() {
         { cat "$WORK/cpack.log" >&2; fail "cpack: the source tarball"; finish; }
 }
 
+# finish: ends the test: status 1 where a check failed, else 77 (which ctest
+# counts as skipped) where a case was left out, else 0.
 finish() {
     if ((failures > 0)); then
         echo "$failures check(s) failed" >&2
         exit 1
     fi
     if ((skipped > 0)); then
-        echo "every check that ran passed; $skipped case(s) skipped"
+        echo "$skipped case(s) skipped, every check of the others passed"
         exit 77
     fi
     echo "all checks passed"
+    exit 0
 }

@@ -58,7 +58,7 @@ if ((EUID == 0)) && unshare -m true 2>/dev/null; then
     set -e
     expect_bytes "no /dev/null, standard descriptors closed: zof" "$WORK/no-null/zof" "$figure"
 else
-    echo "skipped: no /dev/null (needs root and mount namespaces)"
+    skip "no /dev/null" "needs root and mount namespaces"
 fi
 
 # Even with a display at hand, a run that shows no box loads no GUI library.

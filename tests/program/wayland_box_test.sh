@@ -9,9 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-for tool in weston weston-debug weston-screenshooter; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+need_tools weston weston-debug weston-screenshooter
 
 # weston, with its socket in a private runtime folder, and nothing of the
 # machine's configuration; --debug lets the test's clients read its scene
@@ -31,6 +29,32 @@ done
 [[ -S "$runtime/physmem-test" && -n "${weston_window:-}" ]] ||
     { cat "$WORK/weston.log" >&2; echo "FAIL: weston did not start" >&2; exit 1; }
 weston_env=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=physmem-test)
+# weston reads the keyboard through its window on that server: the window
+# gets the focus once, here. Moved later, while a box is up, the focus would
+# take weston's keyboard from the box for a moment, or for good when weston
+# handles the two events out of turn.
+DISPLAY=$weston_x xdotool windowfocus --sync "$weston_window"
+
+# What weston says to each client, and hears: the test waits on it for what
+# happened, not for a time that a loaded machine may overrun.
+env "${weston_env[@]}" weston-debug proto >"$WORK/proto.log" 2>&1 &
+started_pids+=($!)
+# await_protocol WHAT PATTERN: waits for a line of weston's protocol log past
+# the mark that matches the extended regular expression PATTERN; prints it,
+# or fails (after two minutes, for a compositor that never says it).
+proto_mark=1
+await_protocol() {
+    local line
+    for _ in $(seq 1200); do
+        line=$(tail -n +"$proto_mark" "$WORK/proto.log" | grep -E -m1 -e "$2" || true)
+        [[ -n "$line" ]] && { echo "$line"; return 0; }
+        sleep 0.1
+    done
+    fail "weston's protocol log: no $1"
+    return 1
+}
+# Listening once it logs its own first request.
+await_protocol "start of the protocol log" ' rq ' >/dev/null
 
 # wayland_windows TITLE: "left top right bottom" of each top-level window of
 # weston's scene graph with that title, one a line: its opaque part, the
@@ -43,14 +67,15 @@ wayland_windows() {
 }
 
 # show_wayland_box DIR [PREFIX...]: starts the program in DIR behind PREFIX
-# and waits up to 20 s for its box on weston. Sets box_pid, and wayland_box to
+# and waits up to a minute for its box on weston. Sets box_pid, and wayland_box to
 # the box's place on weston's screen, empty when no box came.
 show_wayland_box() {
     local dir=$1 boxes=""
     shift
+    proto_mark=$(($(wc -l <"$WORK/proto.log") + 1))
     (cd "$dir" && exec "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
     box_pid=$!
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         boxes=$(wayland_windows '21 - physmem')
         [[ -n "$boxes" ]] && break
         sleep 0.1
@@ -78,9 +103,23 @@ read_wayland_box() {
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }
 
-# Return, typed on the X server weston reads its keyboard from.
+# Return, typed on the X server weston reads its keyboard from, once weston's
+# protocol log shows that the box's client (the one that titled its window
+# so) holds the keyboard: its last word on it was "enter". Typed sooner, the
+# key would reach no window at all.
 press_return_on_weston() {
-    DISPLAY=$weston_x xdotool windowfocus "$weston_window" key Return 2>/dev/null
+    local title client focus=""
+    title=$(await_protocol "window titled '21 - physmem'" 'xdg_toplevel@[0-9]+\.set_title\("21 - physmem"\)') ||
+        return 0
+    client=$(awk '{ print $4 }' <<<"$title")
+    for _ in $(seq 1200); do
+        focus=$(tail -n +"$proto_mark" "$WORK/proto.log" |
+            grep -E -o "client $client ev wl_keyboard@[0-9]+\.(enter|leave)\(" | tail -n1 || true)
+        [[ "$focus" == *.enter\( ]] && break
+        sleep 0.1
+    done
+    [[ "$focus" == *.enter\( ]] || { fail "weston never gave the box the keyboard"; return 0; }
+    DISPLAY=$weston_x xdotool key Return
 }
 
 # check_wayland_box CASE PICTURE [PREFIX...]: the box of a directory named

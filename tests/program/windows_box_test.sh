@@ -10,6 +10,7 @@
 # Wine runner, $3 where the picture of the box is kept.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools wine
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=languages.sh

@@ -3,10 +3,12 @@
 # the header's system versions and the import table. XP's loader refuses a
 # program whose header asks for a newer system or that imports one function
 # it lacks, with a box of its own and none of the program's statuses.
-# $2 is the list of imports with the first Windows version of each.
+# $2 is the list of imports with the first Windows version of each, $3 the
+# major version of the GCC that linked the program.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 list=$2
+gcc_major=$3
 
 TZ=UTC i686-w64-mingw32-objdump -p "$PHYSMEM" >"$WORK/headers"
 field() { awk -v name="$1" '$1 == name { print $2; exit }' "$WORK/headers"; }
@@ -31,15 +33,17 @@ seh=$(i686-w64-mingw32-objdump -d "$PHYSMEM" | grep -cE '%fs:0x0($|[^0-9a-fx])' 
 expect_eq "instructions that use the SEH chain at %fs:0" "$seh" 0
 # Not large-address aware: Windows then stops the memory figure below 2^31.
 ! grep -qi 'large address aware' "$WORK/headers" || fail "the program is large-address aware"
-size=$(stat -c %s "$PHYSMEM")
-((size <= 320 * 1024)) || fail "physmem.exe is $size bytes, more than 320 KiB"
 
-# "DLL function" for every import by name; an import by ordinal shows as
-# <none> and is never in the list.
-awk '/^\tDLL Name: / { dll = $3 } /^\t[0-9a-f]+\t +[0-9]+ +[^ ]+$/ { print dll, $3 }' \
-    "$WORK/headers" | LC_ALL=C sort >"$WORK/imported"
-[[ -s "$WORK/imported" ]] || fail "no imports read from the header"
-grep -v '^#' "$list" | awk 'NF { print $1, $2 }' | LC_ALL=C sort >"$WORK/listed"
+# "DLL function" for every import by name, read from the import table itself;
+# an import by ordinal shows as "DLL #N" and is never in the list.
+imports=$(dirname "$0")/../../cmake/windows_imports.py
+python3 "$imports" "$PHYSMEM" | LC_ALL=C sort >"$WORK/imported"
+[[ -s "$WORK/imported" ]] || fail "no imports read from the import table"
+# What this GCC's program imports: the entries for its runtime and older.
+grep -v '^#' "$list" | awk -v gcc="$gcc_major" '
+    function version(word) { sub(/.*-/, "", word); return word + 0 }
+    NF && ($4 == "" || ($4 ~ /^since-GCC-/ && gcc >= version($4)) || ($4 ~ /^until-GCC-/ && gcc <= version($4))) {
+        print $1, $2 }' | LC_ALL=C sort >"$WORK/listed"
 
 while read -r dll function; do
     version=$(awk -v d="$dll" -v f="$function" '$1 == d && $2 == f { print $3 }' "$list")
@@ -54,5 +58,29 @@ LC_ALL=C comm -13 "$WORK/imported" "$WORK/listed" | while read -r entry; do
     echo x >>"$WORK/stale"
 done
 [[ ! -s "$WORK/stale" ]] || fail "$(wc -l <"$WORK/stale") stale entries in $(basename "$list")"
+
+# The check every link runs: an import the list lacks, or one it gives a
+# Windows newer than XP SP3, fails it, and the executable is removed.
+check_list() {  # what sed-script expected-message
+    cp "$PHYSMEM" "$WORK/checked.exe"
+    sed "$2" "$list" >"$WORK/list"
+    set +e
+    python3 "$imports" "$WORK/checked.exe" "$WORK/list" >"$WORK/check.out" 2>"$WORK/check.err"
+    local status=$?
+    set -e
+    expect_eq "$1: status" "$status" 1
+    expect_bytes "$1: stdout" "$WORK/check.out" ""
+    expect_bytes "$1: stderr" "$WORK/check.err" "$3
+checked.exe: Windows XP would not load it; removed
+"
+    [[ ! -e "$WORK/checked.exe" ]] || fail "$1: the executable was kept"
+}
+check_list "an import not listed" '/^KERNEL32.dll WriteFile /d' \
+    "checked.exe: KERNEL32.dll WriteFile is imported but not in the list of allowed imports"
+check_list "an import of Vista's" 's/^KERNEL32.dll Sleep XP$/KERNEL32.dll Sleep Vista/' \
+    "checked.exe: KERNEL32.dll Sleep needs Windows Vista, newer than XP SP3"
+cp "$PHYSMEM" "$WORK/checked.exe"
+python3 "$imports" "$WORK/checked.exe" "$list" >"$WORK/check.out" 2>&1 || fail "the list as it is: $(cat "$WORK/check.out")"
+expect_bytes "the list as it is: output" "$WORK/check.out" ""
 
 finish

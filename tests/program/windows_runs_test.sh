@@ -5,6 +5,7 @@
 # $2 is the Wine runner.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools wine
 wine_run=$(realpath "$2")
 figure=$(expected_figure)
 
@@ -25,7 +26,8 @@ expect_eq "other folder: zof" "$(cat "$WORK/elsewhere/zof" 2>/dev/null)" "$figur
 
 # A hidden zof is replaced in place and stays hidden. Windows refuses to
 # replace a hidden file with CREATE_ALWAYS (2), which Wine does not; the trace
-# shows the file opened as it is, OPEN_ALWAYS (4), write access 40000000.
+# shows the file opened as it is, OPEN_ALWAYS (4), write access 40000000,
+# shared for reading and writing (3), so that another run is let in.
 mkdir "$WORK/hidden"
 printf 'an older content, longer than any figure\n' >"$WORK/hidden/zof"
 (cd "$WORK/hidden" && "$wine_run" attrib +h zof)
@@ -36,7 +38,7 @@ expect_eq "hidden zof: replaced" "$(od -An -c "$WORK/hidden/zof")" "$(printf '%s
 attributes=$(cd "$WORK/hidden" && "$wine_run" attrib zof)
 [[ "${attributes%%Z:*}" == *H* ]] || fail "zof is no longer hidden: attrib says [$attributes]"
 opened=$(grep -ao 'Call KERNEL32.CreateFileW([0-9a-f]* L"zof",[0-9a-f,]*' "$WORK/err" || true)
-expect_eq "hidden zof: how it was opened" "${opened#*L\"zof\",}" 40000000,00000001,00000000,00000004,00000080,00000000
+expect_eq "hidden zof: how it was opened" "${opened#*L\"zof\",}" 40000000,00000003,00000000,00000004,00000080,00000000
 
 # No display: the warning box cannot be shown (Wine answers -1, not IDOK), so
 # the failure to report leaves the writer untrapped and the status says so.

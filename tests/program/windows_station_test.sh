@@ -4,17 +4,20 @@
 # a folder. A box there would wait for ever, so it shows none: the warning
 # goes as one line to the standard error file the caller passed (status 1),
 # and without one, or with one that refuses the line, the fatal report ends
-# the program at once (status 2). A
-# display is there all the same, so that a box, if one were asked for, would
-# wait. $2 is the Wine runner, $3 the helper that starts a program on a
+# the program at once (status 2). The line is in the user's language: UTF-8
+# in a file, UTF-16 on a console, so that German (code page 850) and Japanese
+# (932) consoles show it as it is. A display is there all the same, so that a
+# box, if one were asked for, would wait. $2 is the Wine runner, $3 the helper that starts a program on a
 # window station of its own (other_station_win.cpp).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools wine
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")
 helper=$(realpath "$3")
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+prefix_name=${WINE_PREFIX_NAME:?}
 
 mkdir -p "$WORK/folder/zof"
 # The prefix first: its first boot must not count as the program's run.
@@ -49,5 +52,58 @@ expect_eq "refusing standard error: what the helper saw" "$said" 'station visibl
 status 2'
 expect_eq "refusing standard error: the file" "$(cat "$WORK/refusing.txt")" kept
 expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
+
+# Session 0 is the services' own from Vista on, and the console user's on XP:
+# only Vista and later ask which session the program is in. Wine puts every
+# process in session 1, so what follows from session 0 is a unit test's
+# (visible_station_win_test.cpp); here, that the question is asked where it
+# should be, with Wine set to be each Windows in turn. No display: each run
+# asks twice (the warning, then the fatal report), then ends with status 2.
+mkdir -p "$WORK/versions/zof"
+for row in "winxp|Microsoft Windows 5.1.2600|" "win7|Microsoft Windows 6.1.7601|1 1 "; do
+    IFS='|' read -r version banner sessions <<<"$row"
+    export WINE_PREFIX_NAME=$prefix_name-$version
+    "$wine_run" winecfg -v "$version" >/dev/null 2>&1 || fail "$version: winecfg -v $version"
+    expect_eq "$version: the version Wine gives" "$("$wine_run" cmd /c ver 2>/dev/null | tr -d '\r' | grep .)" "$banner"
+    run_in "$WORK/versions" env -u DISPLAY WINE_RELAY=KERNEL32.ProcessIdToSessionId "$wine_run"
+    expect_eq "$version: status" "$status" 2
+    # Wine's trace of each call's end: "Ret  KERNEL32.ProcessIdToSessionId()
+    # retval=00000001 ...", 1 for an answer.
+    expect_eq "$version: the calls of ProcessIdToSessionId, and their results" \
+        "$(grep -ao 'Ret  KERNEL32.ProcessIdToSessionId() retval=[0-9a-f]*' "$WORK/err" | sed 's/.*retval=0*//' |
+            tr '\n' ' ')" "$sessions"
+done
+export WINE_PREFIX_NAME=$prefix_name
+
+# The line in the user's language: UTF-8 in a file, for the program that reads
+# it; on a console (standard error over Windows' own ssh server is one) the
+# characters themselves, whatever its code page. Under Wine a console program
+# has a console only on a terminal: `script` gives the helper one.
+# shellcheck source=languages.sh
+source "$(dirname "$0")/languages.sh"
+make_locales de_DE.UTF-8 ja_JP.UTF-8
+german='5 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Zugriff verweigert.'
+japanese='5 - physmem: 「zof」を書き込み用に開けません: アクセスが拒否されました。'
+for row in "de_DE.UTF-8|850|$german" "ja_JP.UTF-8|932|$japanese"; do
+    IFS='|' read -r name code_page line <<<"$row"
+    in_locale "$name"
+    report=$(cd "$WORK/folder" && "${locale_prefix[@]}" "$wine_run" "$helper" "$(windows_path "$PHYSMEM")" \
+        "$(windows_path "$WORK/err-$name.txt")" 2>"$WORK/helper.err" | tr -d '\r') ||
+        fail "$name, a file: the helper failed: $(cat "$WORK/helper.err")"
+    expect_eq "$name, a file: what the helper saw" "$(sed -E 's/ after [0-9]+ ms$//' <<<"$report")" \
+        'station visible: no
+status 1'
+    expect_bytes "$name, a file: the line" "$WORK/err-$name.txt" "$line"$'\r\n'
+
+    rm -f "$WORK/shown.txt"
+    (cd "$WORK/folder" && "${locale_prefix[@]}" script -qec "$(printf '%q ' "$wine_run" "$helper" \
+        "$(windows_path "$PHYSMEM")" console "$code_page" "$(windows_path "$WORK/shown.txt")")" /dev/null \
+        </dev/null >"$WORK/terminal.log" 2>&1) || fail "$name, code page $code_page: the helper failed"
+    expect_eq "$name, a console of code page $code_page: what the helper saw" \
+        "$(sed -E 's/ after [0-9]+ ms$//' "$WORK/shown.txt" 2>/dev/null)" "station visible: no
+status 1
+shown: $line
+cursor at row 1, column 0"
+done
 
 finish

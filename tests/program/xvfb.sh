@@ -6,9 +6,7 @@
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
 # when the test ends.
-for tool in Xvfb openbox xprop xdotool import tesseract valgrind; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+need_tools Xvfb openbox xprop xdotool import tesseract valgrind
 started_pids=()
 stop_started() {
     local pid
@@ -92,11 +90,12 @@ show_box() {
     box_id=$(echo "$ids" | head -n1)
 }
 
-# await_exit WHAT: waits up to 20 s for the program of show_box to end; sets
-# box_status, or, when it did not end, fails, stops it and leaves it empty.
+# await_exit WHAT: waits up to a minute for the program of show_box to end
+# (a loaded machine may take seconds); sets box_status, or, when it did not
+# end, fails, stops it and leaves it empty.
 await_exit() {
     box_status=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         kill -0 "$box_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -117,7 +116,8 @@ await_exit() {
 # finds its one box by title, keeps a picture of it, presses Return on it as a
 # person would, and waits for the program to end. Sets box_text (the box as
 # read off the picture), box_id and box_status (empty when the program did not
-# end); the program's output is in $WORK/out and $WORK/err. The function named
+# end); the program's output is in $WORK/out and $WORK/err, the picture of
+# the box's window without its frame in $WORK/window.png. The function named
 # by box_checks, if any, looks at the open box first.
 dismiss_box() {
     local title=$1 screenshot=$2 dir=$3
@@ -134,10 +134,54 @@ dismiss_box() {
     await_exit Return
 }
 
-# expect_warning_icon WHAT PNG: the picture of a box shows the warning icon,
-# the orange triangle; nothing else in a box is orange.
+# icon_shape PNG EXPRESSION: the leftmost thing in the picture of a box's
+# window, drawn in the pixels the -fx EXPRESSION gives 1: where the box's
+# icon stands, left of its text. Prints its width, its first and last rows,
+# and the row where it is widest.
+icon_shape() {
+    local width height first last
+    read -r width height < <(identify -format '%w %h\n' "$1")
+    convert "$1" -fx "$2" -colorspace Gray "$WORK/mask.png" >/dev/null
+    # Each column's share of such pixels; the first run of columns that have any.
+    read -r first last < <(convert "$WORK/mask.png" -scale "${width}x1!" -depth 16 txt:- |
+        awk -F'[,:() ]+' 'NR > 1 { on = $4 > 0 }
+            on && first == "" { first = $1 } !on && first != "" && last == "" { last = $1 - 1 }
+            END { if (last == "") last = $1; print first, last }')
+    [[ -n "$first" ]] || { echo "0 0 0 0"; return; }
+    # Each row's width within those columns.
+    convert "$WORK/mask.png" -crop "$((last - first + 1))x$height+$first+0" +repage -scale "1x${height}!" -depth 16 txt:- |
+        awk -F'[,:() ]+' -v width="$((last - first + 1))" 'NR > 1 && $4 > 0 { if (top == "") top = $2; bottom = $2
+            if ($4 > widest) { widest = $4; row = $2 } } END { print width, top, bottom, row }'
+}
+
+# A 48-pixel icon, as the program asks for it; no letter of the text is
+# more than half as wide.
+icon_pixels=48
+
+# expect_warning_icon WHAT PNG: the picture of a box's window shows the
+# warning icon, a triangle at the dialog's size: widest at its base. Drawn by
+# the theme in colour (the orange triangle of Debian 12's Adwaita, or of
+# adwaita-icon-theme-legacy) or, where the theme has its symbolic icon only
+# (Debian 13 and later), in the text's dark colour.
 expect_warning_icon() {
-    local orange
-    orange=$(convert "$2" -fx '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:)
-    ((orange > 200)) || fail "$1: no warning icon in the box ($orange orange pixels)"
+    local width top bottom row
+    read -r width top bottom row < <(icon_shape "$2" \
+        '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
+    ((width >= icon_pixels * 2 / 3 && bottom - top >= icon_pixels * 2 / 3)) ||
+        fail "$1: no warning icon at the dialog's size (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    ((row - top >= (bottom - top) * 3 / 4)) ||
+        fail "$1: the icon is no triangle (widest at row $((row - top)) of $((bottom - top + 1)))"
+}
+
+# expect_error_icon WHAT PNG: the picture of a box's window shows the error
+# icon, a disc at the dialog's size: widest about its middle. Red in colour,
+# or in the text's colour where the theme has its symbolic icon only.
+expect_error_icon() {
+    local width top bottom row
+    read -r width top bottom row < <(icon_shape "$2" \
+        '(r > 0.6 && g < 0.3 && b < 0.3) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
+    ((width >= icon_pixels * 2 / 3 && bottom - top >= icon_pixels * 2 / 3)) ||
+        fail "$1: no error icon at the dialog's size (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    ((row - top > (bottom - top) / 4 && row - top < (bottom - top) * 3 / 4)) ||
+        fail "$1: the icon is no disc (widest at row $((row - top)) of $((bottom - top + 1)))"
 }

@@ -2,8 +2,8 @@
 # Runs a Windows program under Wine: run.sh PROGRAM.exe [ARGS...]
 # Each test runs in a Wine prefix of its own, $WINE_PREFIX_ROOT/$WINE_PREFIX_NAME
 # (the build sets both), made on first use as a hard-linked copy of one
-# template prefix, so runs neither share state with each other nor touch the
-# user's own ~/.wine.
+# template prefix, its registry copied, so runs neither share state with each
+# other nor touch the user's own ~/.wine.
 #
 # WINE_AS_USER=NAME: started as root, the program runs as that ordinary user
 # instead, in a prefix and home of that user's own (Wine refuses a prefix
@@ -14,11 +14,24 @@
 # WINE_RELAY=DLL.Function;...: Wine traces each call to those functions and
 # its result on standard error ("Call user32.MessageBoxW(...,00000030)").
 set -euo pipefail
+# Without Wine (its package could not be had here) nothing can run: status
+# 77, which ctest counts as skipped.
+command -v wine >/dev/null || { echo "skipped: $(basename "$1") under Wine (wine is not installed)"; exit 77; }
 program=$1
 shift
 root=${WINE_PREFIX_ROOT:?the build folder for Wine prefixes is not set}
 name=${WINE_PREFIX_NAME:-$(basename "$program" .exe)}
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The boxes go to an X server (Xvfb) or to none. Where X cannot be had, Wine 10
+# tries its Wayland driver next, and libwayland, finding no session, says so
+# on standard error: that driver is left out.
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winewayland.drv="
+# wineserver, which unstable's wine leaves out of PATH, beside its wine.
+wineserver=$(command -v wineserver || true)
+for candidate in /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver; do
+    [[ -n "$wineserver" ]] && break
+    [[ -x "$candidate" ]] && wineserver=$candidate
+done
+[[ -n "$wineserver" ]] || { echo "run.sh: no wineserver found" >&2; exit 1; }
 
 as_user=()
 if [[ -n ${WINE_AS_USER:-} ]] && ((EUID == 0)); then
@@ -52,17 +65,31 @@ mkdir -p "$root"
             mkdir "$WINEPREFIX.new" "$HOME"
             chown "$WINE_AS_USER:" "$WINEPREFIX.new" "$HOME"
             WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" wineboot -i >"$WINEPREFIX.log" 2>&1
-            WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" wineserver -w
+            WINEPREFIX=$WINEPREFIX.new "${as_user[@]}" "$wineserver" -w
             mv "$WINEPREFIX.new" "$WINEPREFIX"
         fi
     else
         if [[ ! -d "$root/template" ]]; then
             rm -rf "$root/template.new"  # left by a run that was stopped
             WINEPREFIX="$root/template.new" wineboot -i >"$root/template.log" 2>&1
-            WINEPREFIX="$root/template.new" wineserver -w
+            WINEPREFIX="$root/template.new" "$wineserver" -w
             mv "$root/template.new" "$root/template"
         fi
-        [[ -d "$WINEPREFIX" ]] || cp -al "$root/template" "$WINEPREFIX"
+        if [[ ! -d "$WINEPREFIX" ]]; then
+            rm -rf "$WINEPREFIX.new"  # left by a run that was stopped
+            cp -al "$root/template" "$WINEPREFIX.new"
+            mv "$WINEPREFIX.new" "$WINEPREFIX"
+        fi
+        # The registry files get copies of their own (in a prefix made before
+        # too): wineserver rewrites a file with more than one link in place,
+        # so every prefix, the template too, would share its half-written
+        # registry with the others, and a wineserver starting meanwhile would
+        # read a malformed key.
+        for registry in "$WINEPREFIX"/*.reg; do
+            (($(stat -c %h "$registry") == 1)) && continue
+            cp -p "$registry" "$registry.own"
+            mv "$registry.own" "$registry"
+        done
     fi
 ) 9>"$root/.lock"
 

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The test runners themselves: scripts/test runs every workflow preset (but
+# coverage, which scripts/coverage runs), goes on after one fails, and ends
+# with status 1 naming those that failed; a build package it cannot install
+# ends it before any preset, a test package costs only the tests that need
+# it. .ci/run fails when the tests fail and when the benchmark's short pass
+# fails. Nothing is built or installed: the commands they start are
+# stand-ins on PATH that note each call, and fail as the case asks. $1 is
+# the source tree.
+set -euo pipefail
+root=$(realpath "$1")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+expect_eq() {  # what actual expected
+    [[ "$2" == "$3" ]] || fail "$1: got [$2], expected [$3]"
+}
+
+# The presets, as the presets file names them, read by the real cmake.
+mapfile -t presets < <(cd "$root" && cmake --workflow --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p' | grep -vx coverage)
+((${#presets[@]} > 1)) || fail "no workflow presets read from CMakePresets.json"
+
+# The stand-ins: cmake fails for the presets in FAILING; dpkg says every
+# package is installed but those in MISSING, and the i386 architecture
+# added; installing anything fails.
+stand_ins=$WORK/bin
+mkdir "$stand_ins"
+calls=$WORK/calls
+stand_in() {  # NAME BODY
+    printf '#!/bin/sh\necho "%s $*" >>"%s"\n%s\n' "$1" "$calls" "$2" >"$stand_ins/$1"
+    chmod +x "$stand_ins/$1"
+}
+stand_in cmake 'for preset in $FAILING; do [ "$*" = "--workflow --preset $preset" ] && exit 1; done; exit 0'
+stand_in dpkg-query 'for package; do :; done
+for missing in $MISSING; do [ "$package" = "$missing" ] && exit 1; done
+printf "install ok installed"'
+stand_in dpkg '[ "$*" = --print-foreign-architectures ] && echo i386'
+stand_in dpkg-checkbuilddeps 'exit 0'
+stand_in apt-get 'exit 100'
+stand_in sudo 'exit 1'
+
+# run_test FAILING MISSING: runs scripts/test; sets status, err, and ran (the
+# presets it ran, in order).
+run_test() {
+    : >"$calls"
+    set +e
+    FAILING=$1 MISSING=$2 PATH=$stand_ins:$PATH timeout 60 bash "$root/scripts/test" >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    set -e
+    err=$(cat "$WORK/err")
+    ran=$(sed -n 's/^cmake --workflow --preset //p' "$calls" | tr '\n' ' ')
+}
+every="${presets[*]} "
+
+run_test "" ""
+expect_eq "every preset passes: status" "$status" 0
+expect_eq "every preset passes: presets run" "$ran" "$every"
+expect_eq "every preset passes: last line" "$(tail -n1 <<<"$err")" "physmem: every preset passed"
+
+for preset in "${presets[@]}"; do
+    run_test "$preset" ""
+    expect_eq "$preset fails: status" "$status" 1
+    expect_eq "$preset fails: presets run" "$ran" "$every"
+    expect_eq "$preset fails: last line" "$(tail -n1 <<<"$err")" "physmem: these presets failed: $preset"
+done
+
+run_test "${presets[0]} ${presets[-1]}" ""
+expect_eq "two fail: status" "$status" 1
+expect_eq "two fail: presets run" "$ran" "$every"
+expect_eq "two fail: last line" "$(tail -n1 <<<"$err")" "physmem: these presets failed: ${presets[0]} ${presets[-1]}"
+
+# A package the build needs stops it before any preset; a test tool that
+# cannot be had costs only the tests that need it, and is named.
+run_test "" "g++"
+[[ "$status" != 0 ]] || fail "a build package that cannot be installed: status 0"
+expect_eq "a build package that cannot be installed: presets run" "$ran" ""
+grep -q '^Installing g++$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
+grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
+run_test "" "xvfb"
+expect_eq "a test package that cannot be installed: status" "$status" 0
+expect_eq "a test package that cannot be installed: presets run" "$ran" "$every"
+grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
+    fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
+expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
+    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
+run_test "${presets[1]}" "xvfb"
+expect_eq "a test package that cannot be installed, and a preset fails: status" "$status" 1
+
+# Another apt holding the locks (unattended-upgrades on a new machine): dpkg's
+# lock is waited for, bounded, and an update that finds the package lists
+# locked is tried again, not given up.
+stand_in apt-get 'case "$*" in
+*" update "*) [ -e "$LOCKED_ONCE" ] && exit 0; : >"$LOCKED_ONCE"; echo "E: Could not get lock /var/lib/apt/lists/lock" >&2; exit 100 ;;
+*) exit 0 ;;
+esac'
+LOCKED_ONCE=$WORK/locked-once run_test "" "xvfb"
+expect_eq "the package lists locked once: status" "$status" 0
+expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update' "$calls")" 2
+grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
+    fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
+
+# .ci/run in a tree of its own, between stand-ins for the test command and the
+# benchmark, which end with the status the case gives them.
+tree=$WORK/tree
+mkdir -p "$tree/.ci" "$tree/scripts" "$tree/bench"
+cp "$root/.ci/run" "$tree/.ci/run"
+for step in scripts/test bench/run; do
+    variable=${step//\//_}
+    printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit "$%s"\n' "$step" "$calls" "${variable^^}_STATUS" >"$tree/$step"
+done
+# ci_case WHAT TEST-STATUS BENCH-STATUS EXPECTED-STATUS EXPECTED-CALLS
+ci_case() {
+    : >"$calls"
+    set +e
+    SCRIPTS_TEST_STATUS=$2 BENCH_RUN_STATUS=$3 timeout 60 bash "$tree/.ci/run" >/dev/null 2>&1
+    status=$?
+    set -e
+    expect_eq "CI, $1: status" "$status" "$4"
+    expect_eq "CI, $1: steps" "$(tr '\n' ';' <"$calls")" "$5"
+}
+ci_case "both pass" 0 0 0 "scripts/test ;bench/run --quick;"
+ci_case "the tests fail" 1 0 1 "scripts/test ;"
+ci_case "the benchmark fails" 0 3 3 "scripts/test ;bench/run --quick;"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all checks passed"
