@@ -24,8 +24,10 @@ case $arch in
              machine=(qemu-system-ppc64 -M pseries -cpu power9) ;;
     arm64) kernel=linux-image-arm64 image=vmlinuz console=ttyAMA0 nine=virtio-9p-pci
            machine=(qemu-system-aarch64 -M virt -cpu max) ;;
+    # Without LPAE the kernel cannot reach the PCI window that virt puts
+    # above 4 GiB.
     armhf) kernel=linux-image-armmp image=vmlinuz console=ttyAMA0 nine=virtio-9p-pci
-           machine=(qemu-system-arm -M virt -cpu cortex-a15) ;;
+           machine=(qemu-system-arm -M "virt,highmem=off" -cpu cortex-a15) ;;
     *) echo "run.sh: no machine for $arch" >&2; exit 2 ;;
 esac
 start=$(date +%s)

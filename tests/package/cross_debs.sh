@@ -61,6 +61,8 @@ build() {
         chroot "$1" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
             DEB_BUILD_OPTIONS="$3" DEB_BUILD_PROFILES="$4" sh -c "
             set -e
+            dpkg --add-architecture $2
+            apt-get update -q
             apt-get install -y -q --no-install-recommends crossbuild-essential-$2
             cd /build/physmem-$2
             apt-get build-dep -y -q --no-install-recommends -a $2 ./
