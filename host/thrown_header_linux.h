@@ -20,11 +20,19 @@ struct ThrownHeader {
     std::terminate_handler terminateHandler;
     ThrownHeader* nextException;
     int handlerCount;
+#ifdef __ARM_EABI_UNWINDER__
+    // 32-bit Arm (armhf, armel) unwinds by its own exception-handling ABI:
+    // the header keeps the chain of exceptions being propagated here, and
+    // the unwinder's block that follows is its _Unwind_Control_Block.
+    ThrownHeader* nextPropagatingException;
+    int propagationCount;
+#else
     int handlerSwitchValue;
     const unsigned char* actionRecord;
     const unsigned char* languageSpecificData;
     _Unwind_Ptr catchTemp;
     void* adjustedPtr;
+#endif
     _Unwind_Exception unwindHeader;
 };
 

@@ -104,7 +104,12 @@ TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)
-# The i386 build (Debian's i686 compiler, run natively) and the arm64 build
-# (cross-built against a tree that mmdebstrap extracts, run under qemu-user);
-# valgrind needs the i386 loader's symbols.
-CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 libc6-dbg:i386 g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
+# The i386 build (Debian's i686 compiler, run natively) and the builds for
+# Debian's other architectures (cross-built against a tree that mmdebstrap
+# extracts, run under qemu-user); valgrind needs the i386 loader's symbols.
+CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 libc6-dbg:i386 qemu-user-static mmdebstrap
+                g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi g++-powerpc64le-linux-gnu
+                g++-s390x-linux-gnu g++-riscv64-linux-gnu)
+# tests/kernel/run.sh: each architecture's kernel under qemu-system, and cpio
+# for its initramfs.
+KERNEL_PACKAGES=(qemu-system-arm qemu-system-ppc qemu-system-misc cpio)

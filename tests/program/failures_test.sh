@@ -130,7 +130,9 @@ fi
 # report of std::bad_alloc where it has not, never an abort. Limits so low
 # that the loader itself stops (status 127 with its message, or, with some
 # builds, its SIGSEGV before the program has control) are no run of the
-# program.
+# program, nor are those under which the kernel cannot finish the execve:
+# past its point of no return it kills the process with SIGSEGV, before the
+# loader has run (64 KiB pages, ppc64el).
 oom_fatal=0
 mkdir "$WORK/oom" "$WORK/oom/zof"
 oom_limits=("ulimit -v 2560")
@@ -158,7 +160,8 @@ for limit in "${oom_limits[@]}"; do
     run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
     case $status in
         127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ||
-            "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ]] ||
+            "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ||
+            "$err" == *"error while loading shared libraries: "*": Cannot allocate memory" ]] ||
             fail "$limit: status 127, stderr [$err]" ;;
         139) if [[ -n "$err" ]] || ! died_in_loader "$limit"; then
                 fail "$limit: status 139 after the program had control, stderr [$err]"

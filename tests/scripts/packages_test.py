@@ -31,7 +31,8 @@ def listed(*lists):
     return {name.split(":")[0] for name in printed.split()}
 
 
-for_tests = listed("BUILD_PACKAGES", "TEST_PACKAGES", "WINDOWS_PACKAGES", "CROSS_PACKAGES", "COVERAGE_PACKAGES")
+for_tests = listed("BUILD_PACKAGES", "TEST_PACKAGES", "WINDOWS_PACKAGES", "CROSS_PACKAGES", "COVERAGE_PACKAGES",
+                   "KERNEL_PACKAGES")
 # Its row for the Windows build comes only where the cross compiler is
 # installed, which the Windows list brings; each script of bench/ asks for
 # the rest itself.
