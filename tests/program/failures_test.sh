@@ -230,7 +230,7 @@ setid_cases=(
     "file capabilities|cap_dac_override=ep|0600|physmem: fatal error 1 - physmem: Will not run with privileges gained at start (file capabilities)"
 )
 if [[ -n "$no_user" || ${#as_user[@]} -eq 0 || -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    echo "skipped: set-user-ID, set-group-ID, file capabilities (${no_user:-need root and the program run natively})"
+    skip "set-user-ID, set-group-ID, file capabilities" "${no_user:-they need root and the program run natively}"
 else
     for case in "${setid_cases[@]}"; do
         IFS='|' read -r name mode file_mode line <<<"$case"
@@ -239,7 +239,7 @@ else
         cp "$PHYSMEM" "$WORK/setid/bin/physmem"
         chown root:root "$WORK/setid/bin/physmem"
         if [[ "$mode" == cap_* ]]; then
-            command -v setcap >/dev/null || { fail "setcap is not installed"; continue; }
+            command -v setcap >/dev/null || { skip "$name" "setcap is not installed"; continue; }
             setcap "$mode" "$WORK/setid/bin/physmem"
         else
             chmod "$mode" "$WORK/setid/bin/physmem"

@@ -12,10 +12,8 @@ source "$(dirname "$0")/xvfb.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 # dbus-launch is what would start a bus for the box; without it the case
 # would pass whatever the program did.
-for tool in dbus-launch dbus-daemon /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is not installed" >&2; exit 1; }
+need_tools dbus-launch dbus-daemon /usr/bin/python3
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { skip "the box read by AT-SPI" "python3-pyatspi is not installed"; finish; }
 mkdir -p "$WORK/box/zof"
 mkdir -m 700 "$WORK/runtime"
 

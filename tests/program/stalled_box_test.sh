@@ -18,7 +18,7 @@ source "$(dirname "$0")/xvfb.sh"
 deny_sysinfo=$(realpath "$2")
 refuse_call=$(realpath "$3")
 exiting_module=$(realpath "$4")
-command -v socat >/dev/null || { echo "FAIL: socat is not installed" >&2; exit 1; }
+need_tools socat
 mkdir -p "$WORK/box/zof" "$WORK/sandbox"
 # The lines, each ending in a line feed on standard error.
 line='21 - physmem: Cannot open "zof" for output: Is a directory'
@@ -76,7 +76,7 @@ cases=(
 if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
     cases+=("every write answering EINTR|box||2|env DISPLAY=$DISPLAY $refuse_call write 4 any")
 else
-    echo "skipped: every write answering EINTR ($PHYSMEM_EMULATOR refuses seccomp filters)"
+    skip "every write answering EINTR" "$PHYSMEM_EMULATOR refuses seccomp filters"
 fi
 
 case_pids=()

@@ -5,18 +5,14 @@
 # open, and it asks for the focus with a real time, never 0. The window
 # manager decides whether it takes the focus from the typing user; where it
 # does not, the box is still on top, and the user clicks it. Once it has
-# settled, Return, Escape and Space each close it, status 1. Status 77
-# (skipped) where the window manager is not installed.
+# settled, Return, Escape and Space each close it, status 1. Skipped where
+# the window manager is not installed.
 manager=$2
 declare -A command_of=([openbox]=openbox [mutter]=mutter [kwin]=kwin_x11)
 [[ -n "${command_of[$manager]:-}" ]] || { echo "FAIL: no window manager $manager" >&2; exit 1; }
-if ! command -v "${command_of[$manager]}" >/dev/null; then
-    echo "skipped: ${command_of[$manager]} is not installed"
-    exit 77
-fi
-command -v xev >/dev/null || { echo "FAIL: xev is not installed" >&2; exit 1; }
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_tools "${command_of[$manager]}" xev
 window_manager=$manager
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"

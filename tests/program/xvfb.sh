@@ -94,10 +94,12 @@ read_window() {
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }
 
-# press_on_box ID KEY: KEY on the box ID, as a person presses it: once the box
-# has been up for a moment, before which it takes no key (it settles).
+# press_on_box ID KEY [SECONDS]: KEY on the box ID, as a person presses it:
+# once the box has been up for a moment (SECONDS, 1), before which it takes
+# no key (it settles). A box under valgrind sees its focus late, and settles
+# from then on.
 press_on_box() {
-    sleep 1
+    sleep "${3:-1}"
     xdotool windowfocus --sync "$1" key "$2"
 }
 
