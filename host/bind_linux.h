@@ -8,7 +8,7 @@
 // library's locale and catalog set-up, getenv, dup2, dlopen, and GTK) is
 // looked up here instead. gettext and strerror_r, which every failure calls,
 // are imported: the statically linked C++ runtime imports them too
-// (strerror_r from GCC 14 on).
+// (strerror_r with GCC 14).
 namespace host {
 
 // The libraries loaded already: the C library's functions are found there.

@@ -9,8 +9,9 @@ namespace host {
 
 // The first failure sets up the user's language, so the system's text is in
 // it as well; a successful run never gets this far. GNU strerror_r gives the
-// same text as strerror, and it is the one the C++ runtime of GCC 14 and
-// later binds already: no import of its own for every start to bind.
+// same text as strerror, and it is the one the C++ runtime of GCC 14 binds
+// already (for std::system_error): there no import of its own for every
+// start to bind, and elsewhere one import as strerror was.
 void RaiseSystemError(int code, const std::string& what) {
     UseUserLanguage();
     char buffer[256];

@@ -7,6 +7,10 @@
 #   end with status 0 and print nothing on standard error, and a ```text
 #   block that comes next, before any other block, is its output, byte for
 #   byte (2147483647 there stands for this machine's figure);
+# - every message the README quotes (a line "<number> - physmem: <text>") is
+#   one that an example of it printed (the page's: program.manual);
+# - exit status 2 is defined in the same words, once, in the README, the page,
+#   the Windows README and docs/windows.md;
 # - every physmem-X.Y.Z or physmem_X.Y.Z they name is version $4;
 # - every link of the README leads to a file of the sources.
 # shellcheck source=../program/lib.sh
@@ -53,7 +57,8 @@ run_example() {  # shell file; sets status and err, and out to its standard outp
     local dir
     dir=$(mktemp -d "$WORK/run.XXXXXX")
     set +e
-    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$WORK/bin:$PATH" "$1" -e "$2" \
+    # What an example makes with mktemp stays in the test's own folder.
+    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$WORK/bin:$PATH" TMPDIR="$dir" "$1" -e "$2" \
         >"$WORK/out" 2>"$WORK/err")
     status=$?
     set -e
@@ -69,6 +74,7 @@ for example in "$WORK"/examples/*.sh; do
         name="$(basename "$example") under $shell"
         expect_eq "$name: status" "$status" 0
         expect_eq "$name: stderr" "$err" ""
+        [[ "$example" != */README.* ]] || cat "$WORK/out" >>"$WORK/printed"
         if [[ -f "$shown" ]]; then
             expected=$(cat "$shown")
             expect_eq "$name: output" "$out" "${expected//2147483647/${figure# }}"
@@ -81,6 +87,32 @@ done
 printf '%s\n' 'physmem && read -r bytes < zof && echo "$bytes"' >"$WORK/unterminated.sh"
 run_example sh "$WORK/unterminated.sh"
 expect_eq "an example that reads zof with a bare read: status" "$status" 1
+
+# Every message the README quotes is one the program printed.
+touch "$WORK/printed"
+quoted='^-?[0-9]+ - physmem: '
+{ grep -hE "$quoted" "$source_dir/README.md" || true; } | sort -u >"$WORK/quoted"
+[[ -s "$WORK/quoted" ]] || fail "no message quoted in the README"
+while IFS= read -r line; do
+    grep -qxF -- "$line" "$WORK/printed" || fail "quoted, but printed by no example of the README: [$line]"
+done <"$WORK/quoted"
+
+# Exit status 2, as the README's table defines it, word for word in each
+# document that gives the exit status, once; compared on one line, the page
+# as rendered without hyphenation.
+status_2=$(sed -n 's/^| 2 | \(.*\) |$/\1/p' "$source_dir/README.md")
+[[ -n "$status_2" ]] || fail "the README's table defines no exit status 2"
+one_line() { tr -s ' \n' '  '; }
+for doc in README.md page docs/README-windows.txt docs/windows.md; do
+    if [[ "$doc" == page ]]; then
+        text=$(MANWIDTH=80 man --nh --nj -l "$page" 2>/dev/null | one_line)
+    else
+        text=$(one_line <"$source_dir/$doc")
+    fi
+    rest=${text#*"$status_2"}
+    [[ "$rest" != "$text" ]] || fail "$doc does not define exit status 2 as the README does: [$status_2]"
+    [[ "$rest" != *"$status_2"* ]] || fail "$doc defines exit status 2 twice"
+done
 
 # Release file names, in every document and the page.
 named=$(grep -ohE 'physmem[-_][0-9]+\.[0-9]+\.[0-9]+' "${docs[@]}" "$page" | sort -u | tr '\n' ' ')

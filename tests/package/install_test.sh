@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install of the build folder $2 into a fresh prefix: the program, its
-# manual page and its catalogs land there, the installed program runs and
+# manual page, its catalogs and its icon land there, the installed program runs and
 # speaks German to a German user, and the page lints clean with groff and
 # mandoc.
 # shellcheck source=../program/lib.sh
@@ -30,6 +30,28 @@ if [[ -f "$guide" ]]; then
 else
     fail "no $guide"
 fi
+# The files the README says an install leaves, brace lists expanded, are the
+# files it left, and no others.
+listed=$(awk '/^It installs these files under the prefix:$/ { want = 1; next }
+              want && /^```text$/ { inside = 1; next }
+              inside && /^```$/ { exit }
+              inside' "$guide" 2>/dev/null)
+[[ "$listed" =~ ^[A-Za-z0-9_.,/{}\ $'\n'-]+$ ]] || fail "no list of installed files in the README: [$listed]"
+eval "expanded=($listed)"
+# shellcheck disable=SC2154 # set by the eval
+expect_eq "the installed files the README lists" "$(printf '%s\n' "${expanded[@]}" | sort)" \
+    "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
+
+# The README's uninstall, run against that prefix, leaves no file of the install.
+awk '/^To uninstall:$/ { want = 1; next } want && /^```shell$/ { inside = 1; next }
+     inside && /^```$/ { exit } inside' "$guide" | sed -e "s|/usr/local/|$prefix/|g" -e 's/^sudo //' >"$WORK/uninstall.sh"
+grep -q . "$WORK/uninstall.sh" || fail "no uninstall commands in the README"
+cp -a "$prefix" "$WORK/uninstalled"
+sh -e "$WORK/uninstall.sh" >"$WORK/uninstall.log" 2>&1 || fail "the README's uninstall: $(cat "$WORK/uninstall.log")"
+expect_eq "files left by the README's uninstall" "$(find "$prefix" -type f -printf '%P\n' | sort)" ""
+rm -rf "$prefix"
+mv "$WORK/uninstalled" "$prefix"
+
 # A build made without Debian's flags is hardened as a Debian build is: the
 # binary as hardening-check reads it, and, since the program has no call
 # whose buffer size the compiler knows, fortification in every compiler call.
@@ -41,6 +63,10 @@ done
 unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -v -- '-D_FORTIFY_SOURCE=[23] ' |
     grep -v -- ' -c [^ ]*/tests/' || true)
 expect_eq "compiler calls without -D_FORTIFY_SOURCE" "$unfortified" ""
+
+# The icon, the one the Windows build carries, in the hicolor theme.
+icon=$prefix/share/icons/hicolor/scalable/apps/physmem.svg
+cmp -s "$icon" "$(dirname "$0")/../../startup/physmem.svg" || fail "$icon is not startup/physmem.svg"
 
 # The catalogs, and the installed program finds them beside its bin/.
 for language in de es fr ja; do

@@ -33,16 +33,18 @@ for notice in 'GCC RUNTIME LIBRARY EXCEPTION' 'Upstream-Name: mingw-w64' 'Licens
 done
 
 # What a Windows user needs from the README.
-for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10 and 11' \
+for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10 and 11' 'x86 emulation' \
     'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
     'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder' \
     'so zof lands beside it' 'runs from a temporary folder that Windows deletes' 'C:\Windows\SysWOW64\zof' \
-    'tick "Unblock"' "Unblock-File physmem-$version-win32.zip" 'writes the warning as one line to the standard' \
-    'error the caller gave it and ends with status 1' '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
-    'Smart App Control' 'Unblock does not help' "certutil -hashfile physmem-$version-win32.zip SHA256" \
-    "Get-FileHash physmem-$version-win32.zip" 'Windows XP has neither command' 'x86 emulation' \
-    'a checkbox from Windows 8 on' 'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
+    'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
     'longer than 258 characters, even with long paths enabled' \
+    'tick "Unblock" (a checkbox from Windows 8 on' "Unblock-File physmem-$version-win32.zip" \
+    '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
+    'Smart App Control' 'Unblock does not help' "certutil -hashfile physmem-$version-win32.zip SHA256" \
+    "Get-FileHash physmem-$version-win32.zip" 'Windows XP has neither command' \
+    'writes the warning as one line to' 'the standard error the caller gave it and ends with status 1' \
+    'starts it in session 0, the services'"'"' own' \
     'Report a bug to whoever gave you this copy of physmem, with what the box' \
     'NEWS.txt              what changed in each release'; do
     grep -qF "$line" README.txt || fail "README.txt lacks '$line'"
@@ -53,5 +55,29 @@ mkdir "$WORK/run"
 PHYSMEM="$WORK/unpacked/physmem.exe" run_in "$WORK/run" "$wine_run"
 expect_eq "unpacked program: status" "$status" 0
 expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
+
+# The README's batch file, as the zip has it, beside the unpacked program and
+# started by cmd from another folder: zof lands beside it and the figure is
+# printed; where zof cannot be written, it ends with status 1. Wine's cmd
+# stands in for Windows's.
+sed -n $'/^  @echo off\r$/,/^  for \/f /s/^  //p' README.txt >memory.bat
+[[ -s memory.bat ]] || fail "README.txt has no batch file"
+batch="Z:${WORK//\//\\}\\unpacked\\memory.bat"
+run_batch() {
+    set +e
+    (cd "$WORK/run" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY "$wine_run" cmd /c "$batch" \
+        >"$WORK/out" 2>"$WORK/err")
+    status=$?
+    set -e
+}
+run_batch
+expect_eq "the README's batch file: status" "$status" 0
+expect_eq "the README's batch file: output" "$(tr -d '\r' <"$WORK/out")" "$(expected_figure | tr -d ' ') bytes"
+expect_eq "the README's batch file: zof beside it" "$(cat zof 2>/dev/null)" "$(expected_figure)"
+rm zof
+mkdir zof
+run_batch
+expect_eq "the README's batch file, zof a folder: status" "$status" 1
+expect_eq "the README's batch file, zof a folder: its line" "$(head -n1 "$WORK/err" | tr -d '\r')" "no memory figure "
 
 finish

@@ -3,6 +3,15 @@
 # program's path as $1.
 set -euo pipefail
 
+# A runner leaves descriptors beyond 0 to 2 open to its tests (ctest its log,
+# a shell its `3>file`, GNU time its -o file): the program would inherit them,
+# and the cases that limit its descriptors would count them as its own. Every
+# one is closed here, but the script that bash reads the test from.
+for fd in "/proc/$$/fd"/*; do
+    fd=${fd##*/}
+    if ((fd > 2)) && [[ ! /proc/$$/fd/$fd -ef "$0" ]]; then eval "exec $fd>&-"; fi
+done
+
 PHYSMEM=$(realpath "$1")
 WORK=$(mktemp -d)
 chmod 755 "$WORK"

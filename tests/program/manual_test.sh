@@ -23,10 +23,16 @@ quoted() {
     for line; do grep -qxF -- "$line" <<<"$examples" || fail "the page no longer quotes [$line]"; done
 }
 
-# The lines the page gives, each made as a user would meet it.
+# The lines the page gives, each made as a user would meet it; the page
+# quotes no failure line but these.
 directory='21 - physmem: Cannot open "zof" for output: Is a directory'
 full='28 - physmem: Cannot write to "zof": No space left on device'
-quoted "$directory" "$full"
+italian='21 - physmem: Cannot open "zof" for output: È una directory'
+quoted "$directory"
+while IFS= read -r line; do
+    [[ "$line" == "$directory" || "$line" == "$full" || "$line" == "$italian" ]] ||
+        fail "the page quotes a line no case here makes: [$line]"
+done < <(grep -E '^-?[0-9]+ - physmem: ' <<<"$examples")
 mkdir -p "$WORK/directory/zof" "$WORK/full"
 run_in "$WORK/directory"
 expect_eq "zof a folder: status" "$status" 1
@@ -38,7 +44,6 @@ expect_bytes "a full device: the page's line" "$WORK/err" "$full"$'\n'
 
 # The Italian user's line: the program's words in English, the C library's
 # reason in Italian.
-italian='21 - physmem: Cannot open "zof" for output: È una directory'
 quoted "$italian"
 make_locales it_IT.UTF-8
 in_locale it_IT.UTF-8

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The test runners themselves: scripts/test runs every workflow preset (but
 # coverage, which scripts/coverage runs), goes on after one fails, and ends
-# with status 1 naming those that failed; a package the build needs that it
-# cannot install ends it before any preset, a test tool is named. .ci/run fails when the tests fail and when the
-# benchmark's short pass fails. Nothing is built or installed: the commands
-# they start are stand-ins on PATH that note each call, and fail as the case
-# asks. $1 is the source tree.
+# with status 1 naming those that failed; a build package it cannot install
+# ends it before any preset, a test package costs only the tests that need
+# it. .ci/run fails when the tests fail and when the benchmark's short pass
+# fails. Nothing is built or installed: the commands they start are
+# stand-ins on PATH that note each call, and fail as the case asks. $1 is
+# the source tree.
 set -euo pipefail
 root=$(realpath "$1")
 WORK=$(mktemp -d)
@@ -72,21 +73,35 @@ expect_eq "two fail: status" "$status" 1
 expect_eq "two fail: presets run" "$ran" "$every"
 expect_eq "two fail: last line" "$(tail -n1 <<<"$err")" "physmem: these presets failed: ${presets[0]} ${presets[-1]}"
 
-# A package the build needs that cannot be installed stops it before any
-# preset; a tool of the tests costs only the tests that need it, and is
-# named.
-run_test "" "cmake"
+# A package the build needs stops it before any preset; a test tool that
+# cannot be had costs only the tests that need it, and is named.
+run_test "" "g++"
 [[ "$status" != 0 ]] || fail "a build package that cannot be installed: status 0"
 expect_eq "a build package that cannot be installed: presets run" "$ran" ""
-grep -q '^Installing cmake$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
+grep -q '^Installing g++$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
 grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
 run_test "" "xvfb"
-expect_eq "a test tool that cannot be installed: status" "$status" 0
-expect_eq "a test tool that cannot be installed: presets run" "$ran" "$every"
-grep -qxF "physmem: these packages could not be installed, and the tests that need them skipped: xvfb" <<<"$err" ||
-    fail "a test tool that cannot be installed: not named in [$err]"
+expect_eq "a test package that cannot be installed: status" "$status" 0
+expect_eq "a test package that cannot be installed: presets run" "$ran" "$every"
+grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
+    fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
+expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
+    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
 run_test "${presets[1]}" "xvfb"
-expect_eq "a test tool that cannot be installed, and a preset fails: status" "$status" 1
+expect_eq "a test package that cannot be installed, and a preset fails: status" "$status" 1
+
+# Another apt holding the locks (unattended-upgrades on a new machine): dpkg's
+# lock is waited for, bounded, and an update that finds the package lists
+# locked is tried again, not given up.
+stand_in apt-get 'case "$*" in
+*" update "*) [ -e "$LOCKED_ONCE" ] && exit 0; : >"$LOCKED_ONCE"; echo "E: Could not get lock /var/lib/apt/lists/lock" >&2; exit 100 ;;
+*) exit 0 ;;
+esac'
+LOCKED_ONCE=$WORK/locked-once run_test "" "xvfb"
+expect_eq "the package lists locked once: status" "$status" 0
+expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update' "$calls")" 2
+grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
+    fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
 
 # .ci/run in a tree of its own, between stand-ins for the test command and the
 # benchmark, which end with the status the case gives them.
