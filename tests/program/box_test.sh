@@ -23,6 +23,16 @@ count_pixels() {
         grep -cx " *$(($1))" || true
 }
 
+# valgrind's findings, but for its note on seccomp (system call 317 on
+# x86-64), which it does not emulate: unstable's GTK loads the icon through
+# glycin, whose process for the image loader sets its seccomp filter between
+# fork and exec, where valgrind still follows it. That process is glycin's
+# sandbox, not the program's: physmem itself makes no seccomp call.
+valgrind_findings() {
+    awk '/^--[0-9]+-- WARNING: unhandled amd64-linux syscall: 317$/ { skip = 4; next }
+        skip > 0 && /^--[0-9]+-- / { skip--; next } { skip = 0; print }' "$WORK/valgrind.log" >"$WORK/findings"
+}
+
 # The box can be found as a window without an owner is: in the taskbar, and
 # given the focus. Its window icon is the program's own: the green board and
 # the gold contacts of startup/physmem.svg.
@@ -72,7 +82,8 @@ fi
 await_exit "Return under valgrind"
 expect_eq "Return under valgrind: status" "$box_status" 1
 expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
-expect_bytes "Return under valgrind: valgrind's findings" "$WORK/valgrind.log" ""
+valgrind_findings
+expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
 
 # Another client destroys the box, under valgrind: the program ends by itself,
 # silently, without touching the dialog's freed memory; with the window
@@ -84,7 +95,8 @@ for display in "$DISPLAY" "$xvfb_display"; do
     await_exit "its box was destroyed"
     expect_eq "box destroyed on $display: status" "$box_status" 1
     expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
-    expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/valgrind.log" ""
+    valgrind_findings
+    expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
 done
 
 # The server cuts the program's connection, as when the server goes away.
