@@ -46,11 +46,22 @@ bool Mount(const char* source, const std::string& target, const char* type, unsi
     return false;
 }
 
-// A fresh /dev has no folders for the file systems mounted in it.
+// A fresh /dev has no folders for the file systems mounted in it, nor the
+// links to a process's own descriptors that udev would make (bash's <(...)
+// opens /dev/fd/N).
 bool MakeFolders(const std::string& dev) {
     for (const char* folder : {"/pts", "/shm"})
         if (mkdir((dev + folder).c_str(), 0755) != 0 && errno != EEXIST) {
             Say("cannot make", dev + folder);
+            return false;
+        }
+    const char* links[][2] = {{"/proc/self/fd", "/fd"},
+                              {"/proc/self/fd/0", "/stdin"},
+                              {"/proc/self/fd/1", "/stdout"},
+                              {"/proc/self/fd/2", "/stderr"}};
+    for (const auto& link : links)
+        if (symlink(link[0], (dev + link[1]).c_str()) != 0 && errno != EEXIST) {
+            Say("cannot make", dev + link[1]);
             return false;
         }
     return true;
