@@ -84,6 +84,12 @@ else()
   # The user's guide the manual page points to, with the pictures it shows.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES docs/warning-box.png docs/message-box-wine.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  # The box's window icon, the one physmem.exe carries, in the hicolor theme;
+  # in the build tree at the same place beside the program, where the box
+  # finds it too.
+  set(icon_folder icons/hicolor/scalable/apps)
+  configure_file(startup/physmem.svg share/${icon_folder}/physmem.svg COPYONLY)
+  install(FILES startup/physmem.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/${icon_folder})
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

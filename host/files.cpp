@@ -1,7 +1,7 @@
 #include "host/files.h"
 
 #include <array>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,20 +20,28 @@ struct OpenFile {
     std::string buffered;
 };
 
-// Indexed by file number; slot 0 is never used. A free number holds null, an
-// open file the record made for it. Plain pointers: zeroed memory that no
-// code fills at start-up and no destructor empties at exit, where the system
-// takes back what a file left open holds.
-std::array<OpenFile*, kLastFileNumber + 1> files{};
+// Indexed by file number; slot 0 is never used. A free number holds nothing,
+// so the table is zeroed memory that no code fills at start-up. The union's
+// empty destructor leaves the slots alone at exit, where the system takes
+// back what a file left open holds: destroying them would be a pass over
+// every slot at the end of every run. (Open files held on the heap instead
+// would cost a successful run the C library's malloc set-up, which it needs
+// for nothing else.)
+union FileTable {
+    std::array<std::optional<OpenFile>, kLastFileNumber + 1> slots{};
+    constexpr FileTable() = default;
+    // Defaulted, it would be deleted: the slots' own destructor is not trivial.
+    ~FileTable() {}  // NOLINT(modernize-use-equals-default)
+} files;
 
-OpenFile** Slot(int fileNumber) {
+std::optional<OpenFile>* Slot(int fileNumber) {
     if (fileNumber < kFirstFileNumber || fileNumber > kLastFileNumber) return nullptr;
-    return &files[static_cast<std::size_t>(fileNumber)];
+    return &files.slots[static_cast<std::size_t>(fileNumber)];
 }
 
 OpenFile& OpenFileAt(int fileNumber) {
-    OpenFile* const* slot = Slot(fileNumber);
-    if (slot == nullptr || *slot == nullptr)
+    std::optional<OpenFile>* slot = Slot(fileNumber);
+    if (slot == nullptr || !slot->has_value())
         RaiseSystemError(system_file::kNotOpen, Translated("File number %s is not open", {std::to_string(fileNumber)}));
     return **slot;
 }
@@ -42,20 +50,20 @@ OpenFile& OpenFileAt(int fileNumber) {
 
 int FreeFile() {
     for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number)
-        if (*Slot(number) == nullptr) return number;
+        if (!Slot(number)->has_value()) return number;
     RaiseSystemError(system_file::kTooManyFiles, Translated("No free file number"));
 }
 
 void OpenForOutput(int fileNumber, const std::string& path) {
-    OpenFile** slot = Slot(fileNumber);
-    if (slot == nullptr || *slot != nullptr)
+    std::optional<OpenFile>* slot = Slot(fileNumber);
+    if (slot == nullptr || slot->has_value())
         RaiseSystemError(slot == nullptr ? system_file::kNotOpen : system_file::kInUse,
                          // TRANSLATORS: the path, then the number; keep them in this order.
                          Translated("Cannot open \"%s\" on file number %s", {path, std::to_string(fileNumber)}));
     system_file::Handle handle = system_file::kNoHandle;
     if (const int error = system_file::Create(path, handle); error != 0)
         RaiseSystemError(error, Translated("Cannot open \"%s\" for output", {path}));
-    *slot = new OpenFile{handle, path, {}};
+    slot->emplace(OpenFile{handle, path, {}});
 }
 
 void Print(int fileNumber, const std::string& item) {
@@ -68,13 +76,14 @@ void Print(int fileNumber, const std::string& item) {
 }
 
 void Close(int fileNumber) {
-    OpenFile** slot = Slot(fileNumber);
-    if (slot == nullptr || *slot == nullptr) return;
-    const std::unique_ptr<const OpenFile> file(std::exchange(*slot, nullptr));
-    const int writeError = system_file::WriteAll(file->handle, file->buffered);
-    const int closeError = system_file::Close(file->handle);
-    if (writeError != 0) RaiseSystemError(writeError, Translated("Cannot write to \"%s\"", {file->path}));
-    if (closeError != 0) RaiseSystemError(closeError, Translated("Cannot close \"%s\"", {file->path}));
+    std::optional<OpenFile>* slot = Slot(fileNumber);
+    if (slot == nullptr || !slot->has_value()) return;
+    const OpenFile file = std::move(**slot);
+    slot->reset();
+    const int writeError = system_file::WriteAll(file.handle, file.buffered);
+    const int closeError = system_file::Close(file.handle);
+    if (writeError != 0) RaiseSystemError(writeError, Translated("Cannot write to \"%s\"", {file.path}));
+    if (closeError != 0) RaiseSystemError(closeError, Translated("Cannot close \"%s\"", {file.path}));
 }
 
 }  // namespace host

@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 // gtk_message_dialog_set_image is deprecated, and still the way to show an icon.
 #define GDK_DISABLE_DEPRECATION_WARNINGS
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <cstdint>
+#include <string>
 
 #include "host/bind_linux.h"
 #include "host/box_icon_linux.h"
@@ -20,11 +24,28 @@ struct Gtk {
     decltype(&gtk_message_dialog_new) message_dialog_new G_GNUC_PRINTF(5, 6);
     decltype(&gtk_window_set_title) window_set_title;
     decltype(&gtk_window_set_skip_taskbar_hint) window_set_skip_taskbar_hint;
-    decltype(&gtk_window_present) window_present;
+    decltype(&gtk_window_present_with_time) window_present_with_time;
+    decltype(&gtk_window_set_icon_name) window_set_icon_name;
+    decltype(&gtk_window_set_keep_above) window_set_keep_above;
+    decltype(&gtk_icon_theme_get_default) icon_theme_get_default;
+    decltype(&gtk_icon_theme_append_search_path) icon_theme_append_search_path;
+    decltype(&gtk_widget_realize) widget_realize;
+    decltype(&gtk_widget_get_window) widget_get_window;
+    decltype(&gtk_widget_get_display) widget_get_display;
+    decltype(&gtk_widget_get_accessible) widget_get_accessible;
+    decltype(&atk_object_set_name) accessible_set_name;
+    decltype(&gdk_x11_window_get_type) x11_window_get_type;
+    decltype(&gdk_x11_get_server_time) x11_get_server_time;
+    decltype(&gdk_x11_display_get_user_time) x11_display_get_user_time;
+    decltype(&gdk_x11_window_set_user_time) x11_window_set_user_time;
+    decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
+    decltype(&g_get_monotonic_time) get_monotonic_time;
+    decltype(&g_file_read_link) file_read_link;
     decltype(&gtk_image_new_from_icon_name) image_new_from_icon_name;
     decltype(&gtk_message_dialog_set_image) message_dialog_set_image;
     decltype(&gtk_widget_show) widget_show;
     decltype(&gtk_dialog_run) dialog_run;
+    decltype(&gtk_dialog_get_widget_for_response) dialog_get_widget_for_response;
     decltype(&gtk_widget_destroy) widget_destroy;
     decltype(&gtk_events_pending) events_pending;
     decltype(&gtk_main_iteration) main_iteration;
@@ -42,11 +63,26 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "gtk_message_dialog_new", gtk.message_dialog_new) &&
            Bind(library, "gtk_window_set_title", gtk.window_set_title) &&
            Bind(library, "gtk_window_set_skip_taskbar_hint", gtk.window_set_skip_taskbar_hint) &&
-           Bind(library, "gtk_window_present", gtk.window_present) &&
+           Bind(library, "gtk_window_present_with_time", gtk.window_present_with_time) &&
+           Bind(library, "gtk_window_set_icon_name", gtk.window_set_icon_name) &&
+           Bind(library, "gtk_window_set_keep_above", gtk.window_set_keep_above) &&
+           Bind(library, "gtk_icon_theme_get_default", gtk.icon_theme_get_default) &&
+           Bind(library, "gtk_icon_theme_append_search_path", gtk.icon_theme_append_search_path) &&
+           Bind(library, "gtk_widget_realize", gtk.widget_realize) &&
+           Bind(library, "gtk_widget_get_window", gtk.widget_get_window) &&
+           Bind(library, "gtk_widget_get_display", gtk.widget_get_display) &&
+           Bind(library, "gtk_widget_get_accessible", gtk.widget_get_accessible) &&
+           // ATK's and GDK's X11 calls, found through GTK's own dependencies.
+           Bind(library, "atk_object_set_name", gtk.accessible_set_name) &&
+           Bind(library, "gdk_x11_window_get_type", gtk.x11_window_get_type) &&
+           Bind(library, "gdk_x11_get_server_time", gtk.x11_get_server_time) &&
+           Bind(library, "gdk_x11_display_get_user_time", gtk.x11_display_get_user_time) &&
+           Bind(library, "gdk_x11_window_set_user_time", gtk.x11_window_set_user_time) &&
            Bind(library, "gtk_image_new_from_icon_name", gtk.image_new_from_icon_name) &&
            Bind(library, "gtk_message_dialog_set_image", gtk.message_dialog_set_image) &&
            Bind(library, "gtk_widget_show", gtk.widget_show) &&
            Bind(library, "gtk_dialog_run", gtk.dialog_run) &&
+           Bind(library, "gtk_dialog_get_widget_for_response", gtk.dialog_get_widget_for_response) &&
            Bind(library, "gtk_widget_destroy", gtk.widget_destroy) &&
            Bind(library, "gtk_events_pending", gtk.events_pending) &&
            Bind(library, "gtk_main_iteration", gtk.main_iteration) &&
@@ -54,17 +90,21 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "g_signal_connect_data", gtk.signal_connect_data) &&
            Bind(library, "g_object_ref", gtk.object_ref) && Bind(library, "g_object_unref", gtk.object_unref) &&
            Bind(library, "g_locale_to_utf8", gtk.locale_to_utf8) &&
-           Bind(library, "g_utf8_make_valid", gtk.utf8_make_valid) && Bind(library, "g_free", gtk.free);
+           Bind(library, "g_utf8_make_valid", gtk.utf8_make_valid) && Bind(library, "g_free", gtk.free) &&
+           Bind(library, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
+           Bind(library, "g_get_monotonic_time", gtk.get_monotonic_time) &&
+           Bind(library, "g_file_read_link", gtk.file_read_link);
 }
 
 // GTK, ready to show a window; false when the library or its display is
 // missing.
-bool LoadGtk(const char* backends, Gtk& gtk) {
+bool LoadGtk(const char* backends, Gtk& gtk, BoxProgress& progress) {
     decltype(&::dlopen) open_library = nullptr;
     if (!Bind(kLoadedLibraries, "dlopen", open_library)) return false;
     // Never closed: GTK cannot be unloaded safely once initialised.
     void* library = open_library("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr || !BindAll(library, gtk)) return false;
+    progress.steps = progress.steps + 1;
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
 }
@@ -89,40 +129,151 @@ void SetIcon(const Gtk& gtk, GtkWidget* box, const char* iconName) {
     gtk.widget_show(image);
 }
 
+// The program's own icon in the window's title bar and task list, from the
+// icon theme: installed, in the hicolor theme of the prefix's share/icons;
+// in the build tree, in share/icons beside the program.
+void SetWindowIcon(const Gtk& gtk, GtkWidget* box) {
+    GtkIconTheme* theme = gtk.icon_theme_get_default();
+    if (gchar* program = gtk.file_read_link("/proc/self/exe", nullptr); program != nullptr) {
+        const std::string path(program);
+        gtk.free(program);
+        const std::string directory = path.substr(0, path.rfind('/'));
+        for (const char* relative : {"/../share/icons", "/share/icons"})
+            gtk.icon_theme_append_search_path(theme, (directory + relative).c_str());
+    }
+    gtk.window_set_icon_name(reinterpret_cast<GtkWindow*>(box), HOST_ICON_NAME);
+}
+
+// A screen reader announces a dialog by its accessible name, which GTK makes
+// "Warning" or "Error" from the icon. The title, which holds the error number
+// and the source the user is asked to quote, goes there instead, as a
+// message box's title does on Windows.
+void NameForScreenReaders(const Gtk& gtk, GtkWidget* box, const std::string& title) {
+    if (AtkObject* accessible = gtk.widget_get_accessible(box); accessible != nullptr)
+        gtk.accessible_set_name(accessible, title.c_str());
+}
+
+// The time the box asks the window manager to activate it with. A time of 0
+// would override the manager's focus-stealing protection (mutter calls such
+// a client buggy); the launcher's, where it started the program with startup
+// notification, or else the X server's own clock at the moment of asking,
+// lets the manager decide as for any window.
+guint32 ActivationTime(const Gtk& gtk, GtkWidget* box, GdkWindow* window) {
+    const guint32 launched = gtk.x11_display_get_user_time(gtk.widget_get_display(box));
+    return launched != 0 ? launched : gtk.x11_get_server_time(window);
+}
+
+// Raises and focuses the box, as far as the window manager agrees. On X11 the
+// window carries the time as well (_NET_WM_USER_TIME), which GTK sets only for
+// a window presented before it was realized. Wayland takes no time.
+void Present(const Gtk& gtk, GtkWidget* box) {
+    guint32 time = GDK_CURRENT_TIME;
+    GdkWindow* window = gtk.widget_get_window(box);
+    if (window != nullptr &&
+        gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(window), gtk.x11_window_get_type()) != FALSE) {
+        time = ActivationTime(gtk, box, window);
+        gtk.x11_window_set_user_time(window, time);
+    }
+    gtk.window_present_with_time(reinterpret_cast<GtkWindow*>(box), time);
+}
+
+// How long the box takes no key and no click once it has come up or got the
+// focus. Someone who typed the command and Return goes on typing for a moment
+// before the box can catch the eye; the next Space or Return, meant for the
+// terminal, would dismiss the box unread. Browsers hold their security
+// prompts as long.
+constexpr std::int64_t kSettleMicroseconds = 750'000;
+
 struct RunningBox {
     const Gtk& gtk;
-    volatile bool& shown;
+    BoxProgress& progress;
     bool destroyed;
+    bool focused = false;
+    // Until the box is up, nothing it receives can be meant for it.
+    std::int64_t settledAt = INT64_MAX;
 };
 
 void MarkDestroyed(GtkWidget* /*box*/, gpointer running) { static_cast<RunningBox*>(running)->destroyed = true; }
 
+gboolean RestartSettling(GtkWidget* /*box*/, GdkEvent* /*event*/, gpointer data) {
+    auto* running = static_cast<RunningBox*>(data);
+    running->settledAt = running->gtk.get_monotonic_time() + kSettleMicroseconds;
+    return FALSE;
+}
+
+// A window manager that keeps the focus where the user is typing shows the
+// new box unfocused, and may stack it below the focused window: it stays
+// above the others until it first has the focus, a window like any other
+// from then on.
+gboolean FocusedOnce(GtkWidget* box, GdkEvent* event, gpointer data) {
+    auto* running = static_cast<RunningBox*>(data);
+    if (!running->focused) {
+        running->focused = true;
+        running->gtk.window_set_keep_above(reinterpret_cast<GtkWindow*>(box), FALSE);
+    }
+    return RestartSettling(box, event, data);
+}
+
+bool IsPress(const GdkEvent* event) {
+    switch (event->type) {
+        case GDK_KEY_PRESS:
+        case GDK_BUTTON_PRESS:
+        case GDK_2BUTTON_PRESS:
+        case GDK_3BUTTON_PRESS:
+        case GDK_TOUCH_BEGIN: return true;
+        default: return false;
+    }
+}
+
+// A key or click that comes before the box has settled is dropped. Closing it
+// through the window manager (Alt+F4, the title bar's button) is a deliberate
+// act, and stays.
+gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) {
+    const auto* running = static_cast<RunningBox*>(data);
+    return IsPress(event) && running->gtk.get_monotonic_time() < running->settledAt ? TRUE : FALSE;
+}
+
 // Once on the screen, the box asks to be raised and focused again: a window
 // manager that focuses no new window by itself still hears the request, and
 // decides.
-gboolean MarkShown(GtkWidget* box, GdkEvent* /*event*/, gpointer data) {
+gboolean MarkShown(GtkWidget* box, GdkEvent* event, gpointer data) {
     auto* running = static_cast<RunningBox*>(data);
-    if (!running->shown) {
-        running->shown = true;
-        running->gtk.window_present(reinterpret_cast<GtkWindow*>(box));
+    if (!running->progress.shown) {
+        RestartSettling(box, event, data);
+        running->progress.shown = true;
+        Present(running->gtk, box);
     }
     return FALSE;
+}
+
+void Connect(const Gtk& gtk, GtkWidget* widget, const char* signal, GCallback handler, RunningBox& running) {
+    gtk.signal_connect_data(widget, signal, handler, &running, nullptr, static_cast<GConnectFlags>(0));
 }
 
 // Runs the box until it is dismissed, closed or destroyed by another client.
 // The reference held keeps the dialog's memory until the end, and its
 // "destroy" tells whether it is still ours to destroy.
-void RunBox(const Gtk& gtk, GtkWidget* box, volatile bool& shown) {
-    RunningBox running{gtk, shown, false};
+void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
+    RunningBox running{gtk, progress, false};
     gtk.object_ref(box);
-    gtk.signal_connect_data(box, "destroy", G_CALLBACK(MarkDestroyed), &running, nullptr,
-                            static_cast<GConnectFlags>(0));
-    gtk.signal_connect_data(box, "map-event", G_CALLBACK(MarkShown), &running, nullptr,
-                            static_cast<GConnectFlags>(0));
+    Connect(gtk, box, "destroy", G_CALLBACK(MarkDestroyed), running);
+    Connect(gtk, box, "map-event", G_CALLBACK(MarkShown), running);
+    Connect(gtk, box, "focus-in-event", G_CALLBACK(FocusedOnce), running);
+    // Keys reach the window first, which hands them to its widgets; clicks
+    // and touches go to the button itself.
+    Connect(gtk, box, "key-press-event", G_CALLBACK(HoldUnsettledInput), running);
+    if (GtkWidget* ok = gtk.dialog_get_widget_for_response(reinterpret_cast<GtkDialog*>(box), GTK_RESPONSE_OK);
+        ok != nullptr) {
+        Connect(gtk, ok, "button-press-event", G_CALLBACK(HoldUnsettledInput), running);
+        Connect(gtk, ok, "touch-event", G_CALLBACK(HoldUnsettledInput), running);
+    }
     // No parent window: like a message box with no owner it belongs in the
     // taskbar, raised and focused, where a user who lost it can find it.
     gtk.window_set_skip_taskbar_hint(reinterpret_cast<GtkWindow*>(box), FALSE);
-    gtk.window_present(reinterpret_cast<GtkWindow*>(box));
+    gtk.window_set_keep_above(reinterpret_cast<GtkWindow*>(box), TRUE);
+    // Realized first, so that the X server can tell the time to ask with.
+    gtk.widget_realize(box);
+    Present(gtk, box);
     gtk.dialog_run(reinterpret_cast<GtkDialog*>(box));
     if (!running.destroyed) gtk.widget_destroy(box);
     gtk.object_unref(box);
@@ -132,17 +283,22 @@ void RunBox(const Gtk& gtk, GtkWidget* box, volatile bool& shown) {
 }  // namespace
 
 bool ShowGtkBox(const char* backends, const std::string& prompt, int style, const std::string& title,
-                volatile bool& shown) {
+                BoxProgress& progress) {
     Gtk gtk{};
-    if (!LoadGtk(backends, gtk)) return false;
+    if (!LoadGtk(backends, gtk, progress)) return false;
+    progress.steps = progress.steps + 1;
     // The prompt goes in as an argument, never as the format: it quotes paths.
     const BoxIcon icon = IconFor(style);
     GtkWidget* box = gtk.message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon.type, GTK_BUTTONS_OK, "%s",
                                             Utf8(gtk, prompt).c_str());
     SetIcon(gtk, box, icon.name);
     // Plain casts: GTK's checked-cast macros would call into GObject directly.
-    gtk.window_set_title(reinterpret_cast<GtkWindow*>(box), Utf8(gtk, title).c_str());
-    RunBox(gtk, box, shown);
+    const std::string utf8Title = Utf8(gtk, title);
+    gtk.window_set_title(reinterpret_cast<GtkWindow*>(box), utf8Title.c_str());
+    NameForScreenReaders(gtk, box, utf8Title);
+    SetWindowIcon(gtk, box);
+    progress.steps = progress.steps + 1;
+    RunBox(gtk, box, progress);
     return true;
 }
 

@@ -1,18 +1,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
 #include "host/program.h"
 #include "host/standard_error_linux.h"
+#include "host/thrown_header_linux.h"
 
 // The program's allocation. Memory that runs out raises std::bad_alloc as
 // usual, which ends the run with the fatal report. Throwing takes memory too,
-// though: the C++ runtime takes the exception from the heap, else from a pool
-// it set aside at start, and a tight data limit leaves that pool empty. The
-// runtime then calls std::terminate, whose handler here reports instead of
-// aborting, without asking for memory.
+// though: an exception that finds none ends the run with the same report,
+// made without asking for memory.
 namespace {
 
 // The fatal report of std::bad_alloc, made by the compiler: looking up a
@@ -51,6 +51,24 @@ bool outOfMemory = false;
 namespace __cxxabiv1 {
 std::terminate_handler __terminate_handler = Terminate;  // NOLINT(bugprone-reserved-identifier): the runtime's name
 }  // namespace __cxxabiv1
+
+// The memory of every exception thrown, from the heap alone. The C++
+// runtime's own allocation, which this replaces, would set aside a pool at
+// start for exceptions thrown out of memory: every run would pay its malloc
+// and, from GCC 14 on, the reading of its size from the environment (four
+// more C library imports), for a pool that a tight data limit leaves empty
+// anyway.
+extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept {
+    constexpr std::size_t kHeader = sizeof(host::CountedThrownHeader);
+    void* block = std::malloc(kHeader + size);
+    if (block == nullptr) EndForLackOfMemory();
+    std::memset(block, 0, kHeader);
+    return static_cast<char*>(block) + kHeader;
+}
+
+extern "C" void __cxa_free_exception(void* thrown) noexcept {
+    std::free(static_cast<char*>(thrown) - sizeof(host::CountedThrownHeader));
+}
 
 void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;

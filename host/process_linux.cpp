@@ -1,10 +1,16 @@
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <string>
 
+#include "host/credentials_linux.h"
+#include "host/host_error.h"
 #include "host/program.h"
 #include "host/standard_error_linux.h"
+#include "host/translation.h"
 
 namespace host {
 namespace {
@@ -38,5 +44,27 @@ void PrepareProcess() {
 }
 
 bool StandardErrorWasClosed() { return standardErrorWasClosed; }
+
+// The kernel's word, read from the auxiliary vector: no system call, and
+// it covers file capabilities as well as set-user-ID and set-group-ID.
+bool RunsWithBorrowedRights() { return getauxval(AT_SECURE) != 0; }
+
+void RefuseBorrowedRights() {
+    if (!RunsWithBorrowedRights()) return;
+    // The real and effective user and group, from the same vector.
+    const unsigned long user = getauxval(AT_UID);
+    const unsigned long effectiveUser = getauxval(AT_EUID);
+    const unsigned long group = getauxval(AT_GID);
+    const unsigned long effectiveGroup = getauxval(AT_EGID);
+    UseUserLanguage();
+    std::string why = Translated("Will not run with privileges gained at start (file capabilities)");
+    if (effectiveUser != user)
+        why = Translated("Will not run set-user-ID: user %s would write with the rights of user %s",
+                         {std::to_string(user), std::to_string(effectiveUser)});
+    else if (effectiveGroup != group)
+        why = Translated("Will not run set-group-ID: group %s would write with the rights of group %s",
+                         {std::to_string(group), std::to_string(effectiveGroup)});
+    throw HostError(EPERM, why, AppTitle());
+}
 
 }  // namespace host

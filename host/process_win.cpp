@@ -6,4 +6,8 @@ namespace host {
 // raises no signal for a failed write.
 void PrepareProcess() {}
 
+// Windows has no set-user-ID: a program runs with the rights of whoever
+// starts it.
+void RefuseBorrowedRights() {}
+
 }  // namespace host

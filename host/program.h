@@ -22,6 +22,11 @@ inline const char* AppTitle() { return HOST_APP_TITLE; }
 // that a write can raise ends it, and descriptors 0 to 2 are open.
 void PrepareProcess();
 
+// Raises host::HostError when the process runs with rights its user does not
+// have (Linux: installed set-user-ID or set-group-ID by mistake): the file
+// would be written, and the report shown, with another user's rights.
+void RefuseBorrowedRights();
+
 // Ends the program at once with `status`.
 [[noreturn]] void End(int status);
 
@@ -36,6 +41,7 @@ template <typename StartupForm>
 [[noreturn]] void StartWith() {
     PrepareProcess();
     try {
+        RefuseBorrowedRights();
         StartupForm form;
         form.Load();
     } catch (const std::exception& failure) {  // GCOVR_EXCL_BR_LINE: nothing raises any other kind

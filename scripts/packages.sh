@@ -94,14 +94,22 @@ need_i386() {
 BUILD_PACKAGES=(build-essential cmake make g++ pkg-config libgtk-3-dev adwaita-icon-theme googletest libgtest-dev dpkg-dev gettext)
 TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr tesseract-ocr-eng
                debhelper devscripts blhc lintian mandoc man-db groff-base unzip clang clang-tidy shellcheck
-               locales strace tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
+               locales strace libcap2-bin tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
+# The box under other window managers, with a stalled display, on a session
+# bus read by AT-SPI and with none, and its window icon (an SVG).
+TEST_PACKAGES+=(mutter kwin-x11 socat dbus-daemon dbus-x11 at-spi2-core python3-pyatspi librsvg2-common)
 # The Debian package tests: autopkgtest, reprotest with what its variations
 # need, and mmdebstrap for the build in a tree of its own.
 TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)
-# The i386 build (Debian's i686 compiler, run natively) and the arm64 build
-# (cross-built against a tree that mmdebstrap extracts, run under qemu-user);
-# valgrind needs the i386 loader's symbols.
-CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 libc6-dbg:i386 g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
+# The i386 build (Debian's i686 compiler, run natively) and the builds for
+# Debian's other architectures (cross-built against a tree that mmdebstrap
+# extracts, run under qemu-user); valgrind needs the i386 loader's symbols.
+CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 libc6-dbg:i386 qemu-user-static mmdebstrap
+                g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi g++-powerpc64le-linux-gnu
+                g++-s390x-linux-gnu g++-riscv64-linux-gnu)
+# tests/kernel/run.sh: each architecture's kernel under qemu-system, and cpio
+# for its initramfs.
+KERNEL_PACKAGES=(qemu-system-arm qemu-system-ppc qemu-system-misc cpio)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -136,11 +137,19 @@ TEST(GlobalMemoryStatus, ReportsTheKernelsMemTotal) {
     ASSERT_GT(memTotal, 0u);
     const memory::KernelAnswer answer = memory::AskKernel(::sysinfo);
     EXPECT_EQ(answer.error, 0);
-    EXPECT_EQ(answer.units * answer.unitSize, memTotal);
-
     memory::MEMORYSTATUS status{};
     memory::GlobalMemoryStatus(&status);
     EXPECT_EQ(status.dwLength, 32);
+    // qemu-user answers a 32-bit program's sysinfo with the machine's total
+    // cut to 32 bits, in units of one byte, where a kernel would count in
+    // pages: the program can only report what it was told.
+    const char* emulator = std::getenv("PHYSMEM_EMULATOR");
+    if (emulator != nullptr && answer.units * answer.unitSize != memTotal) {
+        EXPECT_EQ(status.dwTotalPhys, memory::TotalPhysField(answer));
+        GTEST_SKIP() << emulator << " answers sysinfo with " << answer.units << " units of " << answer.unitSize
+                     << " bytes, for a MemTotal of " << memTotal << " bytes";
+    }
+    EXPECT_EQ(answer.units * answer.unitSize, memTotal);
     EXPECT_EQ(status.dwTotalPhys, memTotal < 2147483647 ? static_cast<std::int32_t>(memTotal) : 2147483647);
     EXPECT_GT(status.dwTotalPhys, 0);
 }

@@ -26,7 +26,11 @@ TEST(SignPositionText, IgnoresTheLocale) {
         std::filesystem::temp_directory_path() / ("value_text_test." + std::to_string(std::random_device{}()));
     ASSERT_TRUE(std::filesystem::create_directory(locales));
     const std::string made = (locales / "de_DE.UTF-8").string();
-    ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 '" + made + "' 2>/dev/null").c_str()), 0)
+    // The files are in this program's byte order, which under an emulator
+    // (s390x on x86-64) is not that of the machine's localedef.
+    const char* byteOrder = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? "--big-endian" : "--little-endian";
+    ASSERT_EQ(std::system(("localedef " + std::string(byteOrder) + " -i de_DE -f UTF-8 '" + made + "' 2>/dev/null").c_str()),
+              0)
         << "localedef could not make de_DE.UTF-8";
     ASSERT_EQ(setenv("LOCPATH", locales.c_str(), 1), 0);
     // The C library's locale, which the program itself sets up when it fails;

@@ -83,6 +83,7 @@ unshare -m --propagation private bash -c '
 ' || status=$?
 
 # The skips scripts/test reported, and those that were not to be.
+[[ -f "$logs/test.log" ]] || : >"$logs/test.log"
 grep '^physmem: skipped in ' "$logs/test.log" | sed 's/^physmem: skipped in //' >"$logs/skipped" || true
 unavailable=$(sed -n 's/^physmem: these packages could not be installed.*: //p' "$logs/test.log" | tail -n1)
 echo "$release: skipped tests: $(wc -l <"$logs/skipped")"

@@ -3,9 +3,14 @@
 # of the build folder $2, unpacked at two different paths, with nothing set in
 # the environment (the second build with DEB_BUILD_OPTIONS=nocheck): both give
 # the same bytes, lintian has nothing to say, the binary is hardened, and the
-# unpacked program runs. Nothing is installed into the machine.
+# unpacked program runs. Nothing is installed into the machine (the package's
+# autopkgtest runs in a tree of its own: clean_build_test.sh).
 # shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
+# shellcheck source=../../scripts/apt_sources.sh
+source "$(dirname "$0")/../../scripts/apt_sources.sh"
+# shellcheck source=lintian.sh
+source "$(dirname "$0")/lintian.sh"
 build=$(realpath "$2")
 version=$3
 arch=$(dpkg --print-architecture)
@@ -44,9 +49,10 @@ for package in physmem physmem-dbgsym; do
         fail "$package: the two builds differ"
 done
 
-lintian --pedantic -I -E "$first/physmem_${version}_$arch.changes" >"$WORK/lintian.log" 2>/dev/null ||
-    fail "lintian failed"
-expect_eq "lintian --pedantic -I -E" "$(cat "$WORK/lintian.log")" ""
+# This machine's lintian, of this machine's release.
+lintian -EIL +pedantic "$first/physmem_${version}_$arch.changes" >"$WORK/lintian.log" 2>/dev/null || true
+mapfile -t sources < <(debian_sources)
+expect_eq "lintian -EIL +pedantic" "$(lintian_findings "$(debian_suite "${sources[@]}")" <"$WORK/lintian.log")" ""
 
 field() { dpkg-deb -f "$deb" "$1"; }
 echo "Depends: $(field Depends)"
@@ -77,7 +83,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\
 expected=(./usr/bin/physmem ./usr/share/doc/physmem/NEWS.md.gz ./usr/share/doc/physmem/README.md.gz
           ./usr/share/doc/physmem/changelog.gz
           ./usr/share/doc/physmem/copyright ./usr/share/doc/physmem/docs/{message-box-wine,warning-box}.png
-          ./usr/share/lintian/overrides/physmem
+          ./usr/share/icons/hicolor/scalable/apps/physmem.svg
           ./usr/share/locale/{de,es,fr,ja}/LC_MESSAGES/physmem.mo ./usr/share/man/man1/physmem.1.gz)
 expect_eq "contents" "$contents" "${expected[*]} "
 
@@ -97,36 +103,6 @@ mkdir "$WORK/run"
 PHYSMEM=$program run_in "$WORK/run"
 expect_eq "unpacked program: status" "$status" 0
 expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expected_figure)"
-
-# autopkgtest, as Debian's CI runs debian/tests: the .deb and the unpacked
-# source, on this machine (the null runner), in a copy-on-write view of its
-# root, so that installing the package and the tests' dependencies changes
-# nothing here.
-if ((EUID == 0)) && unshare -m true 2>/dev/null; then
-    mkdir "$WORK/view"
-    status=0
-    unshare -m --propagation private bash -c '
-        set -e
-        view=$1
-        shift
-        mount -t tmpfs tmpfs "$view"
-        mkdir "$view/upper" "$view/work" "$view/root"
-        mount -t overlay overlay -o "lowerdir=/,upperdir=$view/upper,workdir=$view/work" "$view/root" || exit 77
-        for dir in proc sys dev; do mount --rbind "/$dir" "$view/root/$dir"; done
-        exec chroot "$view/root" "$@"' - "$WORK/view" \
-        timeout 600 autopkgtest "$deb" "$first/physmem-$version" -- null >"$WORK/autopkgtest.log" 2>&1 || status=$?
-    if ((status == 77)); then
-        echo "skipped: autopkgtest (no overlay file system for a private view of the machine)"
-    else
-        ((status == 0)) || { tail -n 30 "$WORK/autopkgtest.log" >&2; fail "autopkgtest -- null: status $status"; }
-        for test in smoke program; do
-            grep -qE "^$test +PASS" "$WORK/autopkgtest.log" || fail "autopkgtest: $test did not pass"
-        done
-        grep -E '^(smoke|program) ' "$WORK/autopkgtest.log"
-    fi
-else
-    echo "skipped: autopkgtest (needs root and mount namespaces for a private view of the machine)"
-fi
 
 # The page is dated by the changelog's newest entry.
 signed=$(dpkg-parsechangelog -l "$first/physmem-$version/debian/changelog" -S Date)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install of the build folder $2 into a fresh prefix: the program, its
-# manual page and its catalogs land there, the installed program runs and
+# manual page, its catalogs and its icon land there, the installed program runs and
 # speaks German to a German user, and the page lints clean with groff and
 # mandoc.
 # shellcheck source=../program/lib.sh
@@ -63,6 +63,10 @@ done
 unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -v -- '-D_FORTIFY_SOURCE=[23] ' |
     grep -v -- ' -c [^ ]*/tests/' || true)
 expect_eq "compiler calls without -D_FORTIFY_SOURCE" "$unfortified" ""
+
+# The icon, the one the Windows build carries, in the hicolor theme.
+icon=$prefix/share/icons/hicolor/scalable/apps/physmem.svg
+cmp -s "$icon" "$(dirname "$0")/../../startup/physmem.svg" || fail "$icon is not startup/physmem.svg"
 
 # The catalogs, and the installed program finds them beside its bin/.
 for language in de es fr ja; do

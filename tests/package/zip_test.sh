@@ -33,16 +33,18 @@ for notice in 'GCC RUNTIME LIBRARY EXCEPTION' 'Upstream-Name: mingw-w64' 'Licens
 done
 
 # What a Windows user needs from the README.
-for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10 and 11' \
+for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10 and 11' 'x86 emulation' \
     'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
     'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder' \
     'so zof lands beside it' 'runs from a temporary folder that Windows deletes' 'C:\Windows\SysWOW64\zof' \
-    'tick "Unblock"' "Unblock-File physmem-$version-win32.zip" 'writes the warning as one line to the standard' \
-    'error the caller gave it and ends with status 1' '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
-    'Smart App Control' 'Unblock does not help' "certutil -hashfile physmem-$version-win32.zip SHA256" \
-    "Get-FileHash physmem-$version-win32.zip" 'Windows XP has neither command' 'x86 emulation' \
-    'a checkbox from Windows 8 on' 'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
+    'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
     'longer than 258 characters, even with long paths enabled' \
+    'tick "Unblock" (a checkbox from Windows 8 on' "Unblock-File physmem-$version-win32.zip" \
+    '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
+    'Smart App Control' 'Unblock does not help' "certutil -hashfile physmem-$version-win32.zip SHA256" \
+    "Get-FileHash physmem-$version-win32.zip" 'Windows XP has neither command' \
+    'writes the warning as one line to' 'the standard error the caller gave it and ends with status 1' \
+    'starts it in session 0, the services'"'"' own' \
     'Report a bug to whoever gave you this copy of physmem, with what the box' \
     'NEWS.txt              what changed in each release'; do
     grep -qF "$line" README.txt || fail "README.txt lacks '$line'"

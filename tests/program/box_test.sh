@@ -16,8 +16,26 @@ refuse_call=$(realpath "$3")
 deny_sysinfo=$(realpath "$4")
 valgrind=(valgrind -q --log-file="$WORK/valgrind.log" --errors-for-leak-kinds=none --suppressions="$here/valgrind.supp")
 
+# count_pixels ARGB: how many pixels of the box's window icon (_NET_WM_ICON,
+# every size GTK gave it) are of that colour.
+count_pixels() {
+    xprop -id "$box_id" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
+        grep -cx " *$(($1))" || true
+}
+
+# valgrind's findings, but for its note on seccomp (system call 317 on
+# x86-64), which it does not emulate: unstable's GTK loads the icon through
+# glycin, whose process for the image loader sets its seccomp filter between
+# fork and exec, where valgrind still follows it. That process is glycin's
+# sandbox, not the program's: physmem itself makes no seccomp call.
+valgrind_findings() {
+    awk '/^--[0-9]+-- WARNING: unhandled amd64-linux syscall: 317$/ { skip = 4; next }
+        skip > 0 && /^--[0-9]+-- / { skip--; next } { skip = 0; print }' "$WORK/valgrind.log" >"$WORK/findings"
+}
+
 # The box can be found as a window without an owner is: in the taskbar, and
-# given the focus.
+# given the focus. Its window icon is the program's own: the green board and
+# the gold contacts of startup/physmem.svg.
 check_findable() {
     local state active=""
     state=$(xprop -id "$box_id" _NET_WM_STATE)
@@ -28,26 +46,29 @@ check_findable() {
         sleep 0.1
     done
     expect_eq "the focused window" "$active" "$box_id"
+    local board gold
+    board=$(count_pixels 0xff1f7a3a)
+    gold=$(count_pixels 0xffe0b030)
+    ((board > 100 && gold > 20)) || fail "the window icon is not the program's: $board board, $gold gold pixels"
 }
 
 mkdir -p "$WORK/box/zof"
 box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
 [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
 [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
-expect_warning_icon "the box" "$2"
+expect_warning_icon "the box" "$WORK/window.png"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""
 
 # The fatal report's box: titled with the program's name, the error icon (a
-# red disc), and status 2 once it is dismissed.
+# disc), and status 2 once it is dismissed.
 mkdir -p "$WORK/sandbox"
 dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line.
 [[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
     fail "fatal report: box text: read [$box_text]"
-red=$(count_pixels "$WORK/fatal.png" '(r > 0.6 && g < 0.3 && b < 0.3) ? 1 : 0')
-((red > 200)) || fail "fatal report: no error icon in the box ($red red pixels)"
+expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
 
@@ -56,12 +77,13 @@ expect_bytes "fatal report: stderr" "$WORK/err" ""
 BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
 if [[ -n "$box_id" ]]; then
     check_findable
-    xdotool windowfocus --sync "$box_id" key Return
+    press_on_box "$box_id" Return 10
 fi
 await_exit "Return under valgrind"
 expect_eq "Return under valgrind: status" "$box_status" 1
 expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
-expect_bytes "Return under valgrind: valgrind's findings" "$WORK/valgrind.log" ""
+valgrind_findings
+expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
 
 # Another client destroys the box, under valgrind: the program ends by itself,
 # silently, without touching the dialog's freed memory; with the window
@@ -73,7 +95,8 @@ for display in "$DISPLAY" "$xvfb_display"; do
     await_exit "its box was destroyed"
     expect_eq "box destroyed on $display: status" "$box_status" 1
     expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
-    expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/valgrind.log" ""
+    valgrind_findings
+    expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
 done
 
 # The server cuts the program's connection, as when the server goes away.
@@ -165,7 +188,7 @@ if [[ -n "$box_id" ]]; then
             expect_eq "closed at start: descriptor $fd of $pid" "$(readlink "/proc/$pid/fd/$fd")" /dev/null
         done
     done
-    xdotool windowfocus --sync "$box_id" key Return
+    press_on_box "$box_id" Return
 fi
 await_exit Return
 expect_eq "closed at start: status" "$box_status" 1

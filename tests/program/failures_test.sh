@@ -130,7 +130,9 @@ fi
 # report of std::bad_alloc where it has not, never an abort. Limits so low
 # that the loader itself stops (status 127 with its message, or, with some
 # builds, its SIGSEGV before the program has control) are no run of the
-# program.
+# program, nor are those under which the kernel cannot finish the execve:
+# past its point of no return it kills the process with SIGSEGV, before the
+# loader has run (64 KiB pages, ppc64el).
 oom_fatal=0
 mkdir "$WORK/oom" "$WORK/oom/zof"
 oom_limits=("ulimit -v 2560")
@@ -158,7 +160,8 @@ for limit in "${oom_limits[@]}"; do
     run_in "$WORK/oom" sh -c "$limit"' && exec "$0"'
     case $status in
         127) [[ "$err" == *"cannot allocate TLS data structures for initial thread" ||
-            "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ]] ||
+            "$err" == *"error while loading shared libraries: "*"failed to map segment from shared object" ||
+            "$err" == *"error while loading shared libraries: "*": Cannot allocate memory" ]] ||
             fail "$limit: status 127, stderr [$err]" ;;
         139) if [[ -n "$err" ]] || ! died_in_loader "$limit"; then
                 fail "$limit: status 139 after the program had control, stderr [$err]"
@@ -216,6 +219,39 @@ set +e
 status=$?
 set -e
 expect_eq "a file-size limit on a file as standard error: status" "$status" 2
+
+# Installed set-user-ID or set-group-ID root by mistake, and run by a user
+# whose zof is a link to a file only root may write: the program refuses to
+# run, says which and why, and leaves the file as it was. With file
+# capabilities it refuses as well.
+setid_cases=(
+    "set-user-ID|u+s|0600|physmem: fatal error 1 - physmem: Will not run set-user-ID: user 65534 would write with the rights of user 0"
+    "set-group-ID|g+s|0660|physmem: fatal error 1 - physmem: Will not run set-group-ID: group 65534 would write with the rights of group 0"
+    "file capabilities|cap_dac_override=ep|0600|physmem: fatal error 1 - physmem: Will not run with privileges gained at start (file capabilities)"
+)
+if [[ -n "$no_user" || ${#as_user[@]} -eq 0 || -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    skip "set-user-ID, set-group-ID, file capabilities" "${no_user:-they need root and the program run natively}"
+else
+    for case in "${setid_cases[@]}"; do
+        IFS='|' read -r name mode file_mode line <<<"$case"
+        rm -rf "$WORK/setid"
+        mkdir -p "$WORK/setid/bin" "$WORK/setid/run"
+        cp "$PHYSMEM" "$WORK/setid/bin/physmem"
+        chown root:root "$WORK/setid/bin/physmem"
+        if [[ "$mode" == cap_* ]]; then
+            command -v setcap >/dev/null || { skip "$name" "setcap is not installed"; continue; }
+            setcap "$mode" "$WORK/setid/bin/physmem"
+        else
+            chmod "$mode" "$WORK/setid/bin/physmem"
+        fi
+        printf 'root only\n' >"$WORK/setid/secret"
+        chmod "$file_mode" "$WORK/setid/secret"
+        ln -s "$WORK/setid/secret" "$WORK/setid/run/zof"
+        chown nobody "$WORK/setid/run"
+        PHYSMEM=$WORK/setid/bin/physmem check_failure "$name" "$WORK/setid/run" 2 "$line" "${as_user[@]}"
+        expect_bytes "$name: the file zof links to" "$WORK/setid/secret" $'root only\n'
+    done
+fi
 
 # With no display named, the failure loads no GUI library.
 (cd "$WORK/directory" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \

@@ -20,7 +20,24 @@ void* g_object_ref(void* object) { return object; }
 void gdk_set_allowed_backends() {}
 void gtk_window_set_title() {}
 void gtk_window_set_skip_taskbar_hint() {}
-void gtk_window_present() {}
+void gtk_window_present_with_time() {}
+void gtk_window_set_icon_name() {}
+void gtk_window_set_keep_above() {}
+void* gtk_icon_theme_get_default() { return nullptr; }
+void gtk_icon_theme_append_search_path() {}
+void gtk_widget_realize() {}
+void* gtk_dialog_get_widget_for_response() { return nullptr; }
+void* gtk_widget_get_window() { return nullptr; }
+void* gtk_widget_get_display() { return nullptr; }
+void* gtk_widget_get_accessible() { return nullptr; }
+void atk_object_set_name() {}
+unsigned long gdk_x11_window_get_type() { return 0; }
+unsigned gdk_x11_get_server_time() { return 0; }
+unsigned gdk_x11_display_get_user_time() { return 0; }
+void gdk_x11_window_set_user_time() {}
+int g_type_check_instance_is_a() { return 0; }
+long g_get_monotonic_time() { return 0; }
+char* g_file_read_link() { return nullptr; }
 void gtk_message_dialog_set_image() {}
 void gtk_widget_show() {}
 void gtk_widget_destroy() {}

@@ -8,12 +8,14 @@
 need_tools localedef
 
 # make_locales NAME...: each NAME (de_DE.UTF-8, say) from its source and
-# character map.
+# character map, in the byte order of the program's C library, which under an
+# emulator (s390x on x86-64) is not that of the machine's localedef.
 make_locales() {
-    local name
+    local name byte_order=--little-endian
+    [[ "${PHYSMEM_BYTE_ORDER:-}" != BIG_ENDIAN ]] || byte_order=--big-endian
     mkdir -p "$WORK/locales"
     for name in "$@"; do
-        localedef -i "${name%%.*}" -f "${name#*.}" "$WORK/locales/$name" 2>"$WORK/localedef.log" ||
+        localedef "$byte_order" -i "${name%%.*}" -f "${name#*.}" "$WORK/locales/$name" 2>"$WORK/localedef.log" ||
             { cat "$WORK/localedef.log" >&2; fail "localedef $name"; }
     done
 }

@@ -54,7 +54,7 @@ expect_bytes "an Italian user: the page's line" "$WORK/err" "$italian"$'\n'
 # A sysinfo answered as the test asks: where the program runs under an
 # emulator, the script that starts it would load the library too, and fail.
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    echo "skipped: the fatal report's form and the ceiling (a library preloaded under $PHYSMEM_EMULATOR)"
+    skip "the fatal report's form and the ceiling" "the script that starts $PHYSMEM_EMULATOR would preload the library"
     finish
 fi
 with_total() { with_total=(env LD_PRELOAD="$fake_total" FAKE_TOTAL="$1"); }

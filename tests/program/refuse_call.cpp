@@ -61,7 +61,12 @@ int main(int argc, char** argv) {
     // allowance.
     const __u8 otherValue = anyValue ? 0 : 1;
     if (call == nullptr || error <= 0 || error > 4095) return Usage();
-    const auto argumentOffset = static_cast<__u32>(offsetof(seccomp_data, args) + sizeof(__u64) * call->argument);
+    // seccomp_data holds each argument in 64 bits of the machine's byte order:
+    // the low 32 bits come first on a little-endian machine, last on a
+    // big-endian one (s390x).
+    constexpr std::size_t kLowWord = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? sizeof(__u32) : 0;
+    const auto argumentOffset =
+        static_cast<__u32>(offsetof(seccomp_data, args) + sizeof(__u64) * call->argument + kLowWord);
     const auto refused = static_cast<unsigned>(SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA));
     sock_filter filter[] = {
         // Another architecture's call numbers mean other calls: left alone.
@@ -69,8 +74,7 @@ int main(int argc, char** argv) {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 0, 5),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call->number), 0, 3),
-        // The telling argument's low 32 bits (every architecture here is
-        // little-endian).
+        // The telling argument's low 32 bits.
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argumentOffset),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(value), 0, otherValue),
         BPF_STMT(BPF_RET | BPF_K, refused),

@@ -4,7 +4,8 @@
 # named Wayland display is gone or none is named. The compositor is weston on its X11 backend,
 # in an Xvfb of its own; the box is found in weston's scene graph by its
 # title, read off weston's screenshot, and dismissed with Return typed into
-# weston's window. $2 is where the picture of the box is kept.
+# weston's window; keys typed while it comes up leave it open. $2 is where
+# the picture of the box is kept.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
@@ -106,7 +107,8 @@ read_wayland_box() {
 # Return, typed on the X server weston reads its keyboard from, once weston's
 # protocol log shows that the box's client (the one that titled its window
 # so) holds the keyboard: its last word on it was "enter". Typed sooner, the
-# key would reach no window at all.
+# key would reach no window at all; it waits a moment more, as the box takes
+# no key until it has settled.
 press_return_on_weston() {
     local title client focus=""
     title=$(await_protocol "window titled '21 - physmem'" 'xdg_toplevel@[0-9]+\.set_title\("21 - physmem"\)') ||
@@ -119,6 +121,7 @@ press_return_on_weston() {
         sleep 0.1
     done
     [[ "$focus" == *.enter\( ]] || { fail "weston never gave the box the keyboard"; return 0; }
+    sleep 1
     DISPLAY=$weston_x xdotool key Return
 }
 
@@ -146,6 +149,29 @@ check_wayland_box() {
 }
 
 mkdir -p "$WORK/box/zof"
+
+# The user goes on typing while the box comes up on weston, which gives it
+# the keyboard, until the box is seen and once more: those keys leave it
+# open, and Return closes it once it has settled.
+type_on_weston() {
+    DISPLAY=$weston_x xdotool windowfocus "$weston_window" key space Return 2>/dev/null || true
+}
+(
+    until=$((SECONDS + 20))
+    while ((SECONDS < until)) && [[ -z "$(wayland_windows '21 - physmem')" ]]; do type_on_weston; done
+    type_on_weston
+) &
+typist=$!
+show_wayland_box "$WORK/box" env -u DISPLAY "${weston_env[@]}"
+wait "$typist"
+if [[ -n "$wayland_box" ]]; then
+    kill -0 "$box_pid" 2>/dev/null || fail "typed over on weston: keys typed before the box could be read dismissed it"
+    press_return_on_weston
+fi
+await_exit "Return on weston"
+expect_eq "typed over on weston: status" "$box_status" 1
+expect_bytes "typed over on weston: stderr" "$WORK/err" ""
+
 # A Wayland desktop names both displays (DISPLAY is Xwayland's): Wayland wins.
 check_wayland_box "both displays named" "$2" env "${weston_env[@]}" DISPLAY="$DISPLAY"
 check_wayland_box "Wayland alone" "$WORK/alone.png" env -u DISPLAY "${weston_env[@]}"
@@ -165,7 +191,7 @@ expect_bytes "dead Wayland display: stderr" "$WORK/err" ""
 ln -s physmem-test "$runtime/wayland-0"
 show_box '^21 - physmem$' "$WORK/box" env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY"
 [[ -z "$(wayland_windows '21 - physmem')" ]] || fail "X11 alone named: a box on the compositor nobody named"
-if [[ -n "$box_id" ]]; then xdotool windowfocus --sync "$box_id" key Return; fi
+if [[ -n "$box_id" ]]; then press_on_box "$box_id" Return; fi
 await_exit Return
 expect_eq "X11 alone named: status" "$box_status" 1
 expect_bytes "X11 alone named: stderr" "$WORK/err" ""

@@ -36,24 +36,42 @@ start_xvfb() {
 start_xvfb
 export DISPLAY=$xvfb_display
 
-# The window manager, with its settings and caches kept in the test's folder.
-# It focuses no new window by itself: a window has the focus because it asked
-# for it.
-mkdir -p "$WORK/wm/openbox"
-cat >"$WORK/wm/openbox/rc.xml" <<'EOF_RC'
+# start_window_manager NAME: starts the window manager NAME (openbox, mutter
+# or kwin, X11 window managers all) on DISPLAY, with its settings and caches
+# kept in the test's folder and no session bus, and waits until it manages
+# the screen. openbox focuses no new window by itself: a window has the focus
+# there because it asked for it.
+start_window_manager() {
+    local name=$1 check=""
+    local -a environment=(XDG_CONFIG_HOME="$WORK/wm" XDG_CACHE_HOME="$WORK/wm" XDG_DATA_HOME="$WORK/wm"
+                          XDG_RUNTIME_DIR="$WORK/wm/runtime" DBUS_SESSION_BUS_ADDRESS=disabled:)
+    mkdir -p "$WORK/wm/openbox" && mkdir -m 700 "$WORK/wm/runtime"
+    case $name in
+        openbox)
+            cat >"$WORK/wm/openbox/rc.xml" <<'EOF_RC'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>no</focusNew></focus>
 </openbox_config>
 EOF_RC
-XDG_CONFIG_HOME=$WORK/wm XDG_CACHE_HOME=$WORK/wm openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-started_pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { cat "$WORK/openbox.log" >&2; echo "FAIL: the window manager did not start" >&2; exit 1; }
+            env "${environment[@]}" openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+        mutter) env "${environment[@]}" mutter --x11 --replace --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+        # No compositing: Xvfb has no OpenGL to give it.
+        kwin) env "${environment[@]}" KWIN_COMPOSE=N kwin_x11 --replace >"$WORK/wm.log" 2>&1 & ;;
+        *) echo "FAIL: no window manager $name" >&2; exit 1 ;;
+    esac
+    started_pids+=($!)
+    # Managing once its check window names it (a manager before it on the
+    # same server would leave its own behind).
+    for _ in $(seq 200); do
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+        [[ -n "$check" ]] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -qi "\"$name" && break
+        check=""
+        sleep 0.1
+    done
+    [[ -n "$check" ]] || { cat "$WORK/wm.log" >&2; echo "FAIL: the window manager $name did not start" >&2; exit 1; }
+}
+start_window_manager "${window_manager:-openbox}"
 
 # wait_for_window TITLE-REGEX [SECONDS]: prints the ids of the windows so
 # titled, once there is one, waiting up to SECONDS (20).
@@ -74,6 +92,15 @@ read_window() {
     import -window "$1" "$WORK/window.png"
     convert "$WORK/window.png" -resize 200% "$WORK/ocr.png"
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
+}
+
+# press_on_box ID KEY [SECONDS]: KEY on the box ID, as a person presses it:
+# once the box has been up for a moment (SECONDS, 1), before which it takes
+# no key (it settles). A box under valgrind sees its focus late, and settles
+# from then on.
+press_on_box() {
+    sleep "${3:-1}"
+    xdotool windowfocus --sync "$1" key "$2"
 }
 
 # show_box TITLE-REGEX DIR [PREFIX...]: starts the program in DIR (behind
@@ -116,7 +143,8 @@ await_exit() {
 # finds its one box by title, keeps a picture of it, presses Return on it as a
 # person would, and waits for the program to end. Sets box_text (the box as
 # read off the picture), box_id and box_status (empty when the program did not
-# end); the program's output is in $WORK/out and $WORK/err. The function named
+# end); the program's output is in $WORK/out and $WORK/err, the picture of
+# the box's window without its frame in $WORK/window.png. The function named
 # by box_checks, if any, looks at the open box first.
 dismiss_box() {
     local title=$1 screenshot=$2 dir=$3
@@ -128,22 +156,65 @@ dismiss_box() {
         # shellcheck disable=SC2034 # for the caller
         box_text=$(read_window "$box_id" "$screenshot")
         kill -0 "$box_pid" 2>/dev/null || fail "the program ended while its box was open"
-        xdotool windowfocus --sync "$box_id" key Return
+        press_on_box "$box_id" Return
     fi
     await_exit Return
 }
 
-# count_pixels PNG EXPRESSION: how many pixels of the picture the -fx
-# EXPRESSION gives 1. The count is the last line: ImageMagick 7's convert
-# prints a line of its own ("list") before it when -fx is used.
-count_pixels() {
-    convert "$1" -fx "$2" -format '%[fx:round(mean * w * h)]\n' info: | tail -n 1
+# icon_shape PNG EXPRESSION: the leftmost thing in the picture of a box's
+# window, drawn in the pixels the -fx EXPRESSION gives 1: where the box's
+# icon stands, left of its text. Prints its width, its first and last rows,
+# and the row where it is widest.
+icon_shape() {
+    local width height first last
+    read -r width height < <(identify -format '%w %h\n' "$1")
+    convert "$1" -fx "$2" -colorspace Gray "$WORK/mask.png" >/dev/null
+    # Each column's share of such pixels; the first run of columns that have any.
+    read -r first last < <(convert "$WORK/mask.png" -scale "${width}x1!" -depth 16 txt:- |
+        awk -F'[,:]' "$pixel_value"'NR > 1 { on = value() > 0 }
+            on && first == "" { first = $1 } !on && first != "" && last == "" { last = $1 - 1 }
+            END { if (last == "") last = $1; print first, last }')
+    [[ -n "$first" ]] || { echo "0 0 0 0"; return; }
+    # Each row's width within those columns.
+    convert "$WORK/mask.png" -crop "$((last - first + 1))x$height+$first+0" +repage -scale "1x${height}!" -depth 16 txt:- |
+        awk -F'[,:]' -v width="$((last - first + 1))" "$pixel_value"'NR > 1 && value() > 0 {
+            if (top == "") top = $2; bottom = $2
+            if (value() > widest) { widest = value(); row = $2 } } END { print width, top, bottom, row }'
 }
 
-# expect_warning_icon WHAT PNG: the picture of a box shows the warning icon,
-# the orange triangle; nothing else in a box is orange.
+# For awk, over ImageMagick's text form of a picture ("X,Y: (V...)  ..."):
+# the pixel's first value, whichever number of channels the version prints.
+pixel_value='function value(  v) { v = $0; sub(/^[^(]*\(/, "", v); return v + 0 } '
+
+# The smallest icon a theme gives for the dialog size: Debian 13's Adwaita
+# has its colour icons at 16 pixels only, where Debian 12's and the symbolic
+# ones come at 48. No letter of the text is as wide.
+icon_pixels=16
+
+# expect_warning_icon WHAT PNG: the picture of a box's window shows the
+# warning icon, a triangle: widest at its base. Drawn by
+# the theme in colour (the orange triangle of Debian 12's Adwaita, or of
+# adwaita-icon-theme-legacy) or, where the theme has its symbolic icon only
+# (Debian 13 and later), in the text's dark colour.
 expect_warning_icon() {
-    local orange
-    orange=$(count_pixels "$2" '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) ? 1 : 0')
-    ((orange > 200)) || fail "$1: no warning icon in the box ($orange orange pixels)"
+    local width top bottom row
+    read -r width top bottom row < <(icon_shape "$2" \
+        '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
+    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
+        fail "$1: no warning icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    ((row - top >= (bottom - top) * 3 / 4)) ||
+        fail "$1: the icon is no triangle (widest at row $((row - top)) of $((bottom - top + 1)))"
+}
+
+# expect_error_icon WHAT PNG: the picture of a box's window shows the error
+# icon, a disc: widest about its middle. Red in colour,
+# or in the text's colour where the theme has its symbolic icon only.
+expect_error_icon() {
+    local width top bottom row
+    read -r width top bottom row < <(icon_shape "$2" \
+        '(r > 0.6 && g < 0.3 && b < 0.3) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
+    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
+        fail "$1: no error icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    ((row - top > (bottom - top) / 4 && row - top < (bottom - top) * 3 / 4)) ||
+        fail "$1: the icon is no disc (widest at row $((row - top)) of $((bottom - top + 1)))"
 }

@@ -11,7 +11,7 @@ nice, exec, xargs and the like, the first word of a quoted command line or of
 an array), and each word a for loop goes over, that names a program on PATH.
 Which package holds a program, and what each installed package depends on,
 dpkg's database says (scripts/test installs the lists before any test).
-bench/run is held to what it asks for itself. A program no package holds, or
+bench/ is held to what its scripts ask for themselves. A program no package holds, or
 none of this machine's, is not looked for (the test that runs it says so).
 Usage: packages_test.py SOURCE-TREE
 """
@@ -31,13 +31,16 @@ def listed(*lists):
     return {name.split(":")[0] for name in printed.split()}
 
 
-for_tests = listed("BUILD_PACKAGES", "TEST_PACKAGES", "WINDOWS_PACKAGES", "CROSS_PACKAGES", "COVERAGE_PACKAGES")
+for_tests = listed("BUILD_PACKAGES", "TEST_PACKAGES", "WINDOWS_PACKAGES", "CROSS_PACKAGES", "COVERAGE_PACKAGES",
+                   "KERNEL_PACKAGES")
 # Its row for the Windows build comes only where the cross compiler is
-# installed, which the Windows list brings.
+# installed, which the Windows list brings; each script of bench/ asks for
+# the rest itself.
 for_bench = listed("BUILD_PACKAGES", "WINDOWS_PACKAGES")
-with open(os.path.join(root, "bench/run"), encoding="utf-8") as file:
-    for asked in re.findall(r"^\s*need_packages (.*)$", file.read(), re.M):
-        for_bench |= {word for word in asked.split() if not word.startswith('"$')}
+for script in sorted(os.listdir(os.path.join(root, "bench"))):
+    with open(os.path.join(root, "bench", script), encoding="utf-8", errors="replace") as file:
+        for asked in re.findall(r"^\s*need_packages ([^>&|;]*)", file.read(), re.M):
+            for_bench |= {word for word in asked.split() if not word.startswith('"$')}
 
 # Every installed package: its state, what it provides and depends on.
 fields = "${Package}\\t${db:Status-Status}\\t${Essential}\\t${Priority}\\t${Provides}\\t${Pre-Depends}, ${Depends}\\n"
@@ -231,7 +234,7 @@ for word in sorted(commands):
         failures += 1
         files_using = ", ".join(sorted(f for f in used[word] if (group == "bench") == f.startswith("bench")))
         print(f"FAIL: {word} ({commands[word]}, from {', '.join(sorted(owners[word])) or 'no package'}) is run by "
-              f"{files_using}, and no package the {'bench/run' if group == 'bench' else 'tests'}' list names brings it",
+              f"{files_using}, and no package that {'bench/' if group == 'bench' else 'the tests'}' lists name brings it",
               file=sys.stderr)
 
 if failures:

@@ -3,7 +3,7 @@
 # coverage, which scripts/coverage runs), goes on after one fails, and ends
 # with status 1 naming those that failed; a build package it cannot install
 # ends it before any preset, a test package costs only the tests that need
-# it. .ci/run fails when the tests fail and when the benchmark's short pass
+# it. .ci/run runs each of its steps in order and fails with the first that
 # fails. Nothing is built or installed: the commands they start are
 # stand-ins on PATH that note each call, and fail as the case asks. $1 is
 # the source tree.
@@ -80,35 +80,61 @@ run_test "" "g++"
 expect_eq "a build package that cannot be installed: presets run" "$ran" ""
 grep -q '^Installing g++$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
 grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
-
 run_test "" "xvfb"
 expect_eq "a test package that cannot be installed: status" "$status" 0
 expect_eq "a test package that cannot be installed: presets run" "$ran" "$every"
-grep -qx 'physmem: these packages could not be installed, and the tests that need them skipped: xvfb' <<<"$err" ||
-    fail "a test package that cannot be installed: not named in [$err]"
+grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
+    fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
+expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
+    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
+run_test "${presets[1]}" "xvfb"
+expect_eq "a test package that cannot be installed, and a preset fails: status" "$status" 1
 
-# .ci/run in a tree of its own, between stand-ins for the test command and the
-# benchmark, which end with the status the case gives them.
+# Another apt holding the locks (unattended-upgrades on a new machine): dpkg's
+# lock is waited for, bounded, and an update that finds the package lists
+# locked is tried again, not given up.
+stand_in apt-get 'case "$*" in
+*" update "*) [ -e "$LOCKED_ONCE" ] && exit 0; : >"$LOCKED_ONCE"; echo "E: Could not get lock /var/lib/apt/lists/lock" >&2; exit 100 ;;
+*) exit 0 ;;
+esac'
+LOCKED_ONCE=$WORK/locked-once run_test "" "xvfb"
+expect_eq "the package lists locked once: status" "$status" 0
+expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update' "$calls")" 2
+grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
+    fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
+
+# .ci/run in a tree of its own, each step it runs (bash PATH ARGS) a stand-in
+# that notes the call and ends with the status the case gives it. Every step
+# runs, in order, and one that fails ends CI with its status.
 tree=$WORK/tree
-mkdir -p "$tree/.ci" "$tree/scripts" "$tree/bench"
+mkdir -p "$tree/.ci"
 cp "$root/.ci/run" "$tree/.ci/run"
-for step in scripts/test bench/run; do
-    variable=${step//\//_}
-    printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit "$%s"\n' "$step" "$calls" "${variable^^}_STATUS" >"$tree/$step"
+mapfile -t steps < <(sed -n 's/^bash \([^ ]*\).*$/\1/p' "$root/.ci/run")
+((${#steps[@]} > 1)) || fail "no steps read from .ci/run"
+all_steps=$(sed -n 's/^bash \(.*\)$/\1;/p' "$root/.ci/run" | tr -d '\n')
+for step in "${steps[@]}"; do
+    mkdir -p "$(dirname "$tree/$step")"
+    printf '#!/bin/sh\necho "%s $*" >>"%s"\n[ "$FAILING_STEP" = %s ] && exit "$FAILING_STEP_STATUS"\nexit 0\n' \
+        "$step" "$calls" "$step" >"$tree/$step"
 done
-# ci_case WHAT TEST-STATUS BENCH-STATUS EXPECTED-STATUS EXPECTED-CALLS
+# ci_case FAILING-STEP STATUS: runs .ci/run with that step failing with that
+# status (none: every step passes); sets status and ran (the steps called).
 ci_case() {
     : >"$calls"
     set +e
-    SCRIPTS_TEST_STATUS=$2 BENCH_RUN_STATUS=$3 timeout 60 bash "$tree/.ci/run" >/dev/null 2>&1
+    FAILING_STEP=$1 FAILING_STEP_STATUS=$2 timeout 60 bash "$tree/.ci/run" >/dev/null 2>&1
     status=$?
     set -e
-    expect_eq "CI, $1: status" "$status" "$4"
-    expect_eq "CI, $1: steps" "$(tr '\n' ';' <"$calls")" "$5"
+    ran=$(sed 's/ $//' "$calls" | tr '\n' ';')
 }
-ci_case "both pass" 0 0 0 "scripts/test ;bench/run --quick;"
-ci_case "the tests fail" 1 0 1 "scripts/test ;"
-ci_case "the benchmark fails" 0 3 3 "scripts/test ;bench/run --quick;"
+ci_case "" 0
+expect_eq "CI, every step passes: status" "$status" 0
+expect_eq "CI, every step passes: steps" "$ran" "$all_steps"
+for i in "${!steps[@]}"; do
+    ci_case "${steps[$i]}" 3
+    expect_eq "CI, ${steps[$i]} fails: status" "$status" 3
+    expect_eq "CI, ${steps[$i]} fails: steps" "$ran" "$(cut -d';' -f1-$((i + 1)) <<<"$all_steps");"
+done
 
 if ((failures > 0)); then
     echo "$failures check(s) failed" >&2

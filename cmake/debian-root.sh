@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# debian-root.sh ARCH DIR [PACKAGE...]: makes DIR, when it is not there yet, a
+# tree of Debian for the architecture ARCH (Debian's name: armhf, s390x...)
+# holding GTK 3's headers and libraries and the packages named: a cross build
+# compiles against it, and qemu-user runs the tests in it (or, with a kernel
+# among the packages, tests/kernel/run.sh boots it). The packages are
+# extracted, not configured, from the machine's apt mirror, of the machine's
+# release; riscv64, which Debian releases from 13 on, takes trixie where the
+# machine's release is older.
+set -euo pipefail
+arch=$1
+dir=$2
+shift 2
+packages=libgtk-3-dev,libstdc++6
+for package in "$@"; do packages+=",$package"; done
+# .complete names what the tree holds: another list makes it anew.
+[[ "$(cat "$dir/.complete" 2>/dev/null)" == "$packages" ]] && exit 0
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/apt_sources.sh"
+mapfile -t sources < <(debian_sources)
+((${#sources[@]} > 0)) || { echo "debian-root.sh: apt has no Debian archive configured" >&2; exit 1; }
+suite=$(debian_suite "${sources[@]}")
+if [[ "$arch" == riscv64 && "$suite" =~ ^(bookworm|bullseye)$ ]]; then
+    mapfile -t sources < <(printf '%s\n' "${sources[@]}" | awk '$3 == "'"$suite"'" { $3 = "trixie"; print }')
+    suite=trixie
+fi
+rm -rf "$dir"
+mkdir -p "$(dirname "$dir")"
+echo "debian-root.sh: making $dir ($arch) from ${sources[*]}" >&2
+mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$packages" \
+    "$suite" "$dir" "${sources[@]}"
+# Packages of a merged /usr ship their files under usr/ alone; an extracted
+# tree has no package to make the links that lead there.
+for top in bin sbin lib lib32 lib64; do
+    [[ -e "$dir/$top" || -L "$dir/$top" || ! -d "$dir/usr/$top" ]] || ln -s "usr/$top" "$dir/$top"
+done
+# A link to an absolute path leads, for qemu-user's -L, out of the tree into
+# the machine's own files (ppc64el's /lib64/ld64.so.2): each is made relative.
+find "$dir" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$dir$target")" "$link"
+done
+echo "$packages" >"$dir/.complete"

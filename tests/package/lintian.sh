@@ -1,0 +1,14 @@
+# shellcheck shell=bash
+# lintian_findings RELEASE < LINTIAN-OUTPUT: of what the lintian of RELEASE
+# (bookworm, trixie, sid) said with every tag shown (-EIL +pedantic), the
+# findings that count: all of unstable's; of Debian 12 and 13's, all but
+# those they give only because the package follows unstable's Policy, which
+# they do not know yet: Standards-Version 4.7.4, no Priority (optional by
+# default since Policy 4.7.3), no Rules-Requires-Root (no by default since
+# dpkg 1.22.13), and the override of compat 13 that only unstable's lintian
+# uses. Source it.
+lintian_findings() {
+    local older='newer-standards-version 4\.7\.4 |recommended-field .*Priority|silent-on-rules-requiring-root'
+    older+='|unused-override package-uses-old-debhelper-compat-version 13 '
+    grep -v '^N: ' | if [[ "$1" == sid ]]; then cat; else grep -vE ": ($older)"; fi || true
+}

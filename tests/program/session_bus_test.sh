@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The box and the session bus. With no bus named (a plain X session, ssh -X),
+# the program leaves nothing running once it has ended: no bus is started for
+# the box. On a session bus (a private one here) a screen reader hears the
+# box through AT-SPI, its title first: the error number and source the user
+# is asked to quote. The processes each run starts are told apart by a mark
+# in their environment, and ended by their PIDs where any is left.
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+# dbus-launch is what would start a bus for the box; without it the case
+# would pass whatever the program did.
+need_tools dbus-launch dbus-daemon /usr/bin/python3
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { skip "the box read by AT-SPI" "python3-pyatspi is not installed"; finish; }
+mkdir -p "$WORK/box/zof"
+mkdir -m 700 "$WORK/runtime"
+
+# marked MARK: the PIDs of the processes whose environment holds the mark.
+marked() {
+    grep -lzx "PHYSMEM_TEST_MARK=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+}
+
+# left_running WHAT MARK: fails for every process of MARK still running after
+# up to 10 s, and ends it.
+left_running() {
+    local left
+    local until=$((SECONDS + 10))
+    while ((SECONDS < until)); do
+        left=$(marked "$2")
+        [[ -z "$left" ]] && return
+        sleep 0.2
+    done
+    for pid in $left; do
+        fail "$1: left running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        kill "$pid" 2>/dev/null || true
+    done
+}
+
+# dismiss_settled: Return on the box of show_box once it has settled, and the
+# program's end.
+dismiss_settled() {
+    if [[ -n "$box_id" ]]; then press_on_box "$box_id" Return; fi
+    await_exit Return
+}
+
+# No session bus named, and none at the runtime folder's usual place.
+mark=no-bus-$$
+show_box '^21 - physmem$' "$WORK/box" env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$WORK/runtime" \
+    PHYSMEM_TEST_MARK="$mark"
+dismiss_settled
+expect_eq "no session bus: status" "$box_status" 1
+expect_bytes "no session bus: stderr" "$WORK/err" ""
+left_running "no session bus" "$mark"
+
+# A session bus of the test's own, with AT-SPI started on it as it is on a
+# desktop (the bus starts the accessibility bus when the box asks for it).
+mark=private-bus-$$
+env PHYSMEM_TEST_MARK="$mark" dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
+bus=$!
+for _ in $(seq 100); do
+    [[ -s "$WORK/bus" ]] && break
+    sleep 0.1
+done
+[[ -s "$WORK/bus" ]] || { cat "$WORK/bus.log" >&2; echo "FAIL: the session bus did not start" >&2; exit 1; }
+address=$(head -n1 "$WORK/bus")
+show_box '^21 - physmem$' "$WORK/box" env DBUS_SESSION_BUS_ADDRESS="$address" PHYSMEM_TEST_MARK="$mark"
+if [[ -n "$box_id" ]]; then
+    DBUS_SESSION_BUS_ADDRESS=$address PHYSMEM_TEST_MARK=$mark timeout 60 /usr/bin/python3 "$here/read_accessible.py" 30 \
+        >"$WORK/heard" 2>"$WORK/reader.log" || { cat "$WORK/reader.log" >&2; fail "AT-SPI: no alert on the bus"; }
+    expect_bytes "what a screen reader hears" "$WORK/heard" 'alert: 21 - physmem
+icon: Warning
+label: Cannot open "zof" for output: Is a directory
+push button: OK
+'
+fi
+dismiss_settled
+expect_eq "a session bus: status" "$box_status" 1
+expect_bytes "a session bus: stderr" "$WORK/err" ""
+# AT-SPI's daemons go with the bus they were started on.
+kill "$bus"
+wait "$bus" 2>/dev/null || true
+left_running "the session bus ended" "$mark"
+
+finish
