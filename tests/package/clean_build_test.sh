@@ -78,6 +78,8 @@ build_on() {
     in_tree "$dir/tree" "cd /root/physmem-$version && dpkg-buildpackage -us -uc" >"$dir/build.log" 2>&1 ||
         status=$?
     expect_eq "$release: build in a tree with the Build-Depends only: status" "$status" 0
+    ((status == 0)) || grep -nE 'FAIL|\*\*\*Failed|not installed|command not found|error|No space left' "$dir/build.log" |
+        tail -n 20 | sed "s/^/$release: /" >&2
     grep -q '^100% tests passed' "$dir/build.log" || fail "$release: the build's tests did not all pass"
     ! grep -A20 '^The following tests did not run:' "$dir/build.log" | grep -q '(Skipped)' ||
         fail "$release: the build skipped tests: $(grep '(Skipped)' "$dir/build.log" | tr -s ' \t' ' ')"
