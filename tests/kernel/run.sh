@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# run.sh ARCH: the unit and program tests on the architecture's own kernel,
+# run.sh ARCH [CTEST-ARGUMENT...]: the unit and program tests (or those the
+# arguments choose, -R program.failures say) on the architecture's own kernel,
 # as a build daemon of that architecture would run them. Debian's kernel for
 # ARCH (s390x, ppc64el, arm64, armhf) boots under qemu-system, emulated (no
 # network, no disk): a tree of Debian for ARCH with the kernel and the tools
@@ -9,7 +10,8 @@
 # to build/kernel/ARCH.log; the status is ctest's. As root: the tree holds
 # device files.
 set -euo pipefail
-arch=${1:?usage: run.sh s390x|ppc64el|arm64|armhf}
+arch=${1:?usage: run.sh s390x|ppc64el|arm64|armhf [CTEST-ARGUMENT...]}
+shift
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$here/build/kernel/$arch
 tree=$here/build/kernel/$arch-root
@@ -49,6 +51,10 @@ bash "$here/cmake/debian-root.sh" "$arch" "$tree" "$kernel" cmake bash dash core
 # awk is a name the alternatives system gives when mawk is configured.
 [[ -e "$tree/usr/bin/awk" ]] || ln -s mawk "$tree/usr/bin/awk"
 mkdir -p "$tree/proc" "$tree/sys" "$tree/dev" "$tree/run" "$tree/root" "$tree$here"
+# Where guest.sh puts the loader's cache, which ldconfig makes when libc-bin
+# is configured: without it the loader looks for the C library in every
+# hardware-capability folder first.
+touch "$tree/etc/ld.so.cache"
 
 cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/linux-cross.cmake" -DPHYSMEM_ARCH="$arch" \
     -DPHYSMEM_RUN_NATIVELY=ON -DPHYSMEM_TIMEOUT_FACTOR=8 -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DPHYSMEM_WERROR="${CI:-}" >/dev/null
@@ -75,14 +81,15 @@ add_module() {  # NAME
     cp "$file" "$initramfs/modules/$1.ko"
     echo "$1.ko" >>"$initramfs/modules/order"
 }
-for module in virtio virtio_ring virtio_pci 9pnet_virtio 9p; do add_module "$module"; done
+# overlay: the tests that hide /proc mount one over /usr.
+for module in virtio virtio_ring virtio_pci 9pnet_virtio 9p overlay; do add_module "$module"; done
 (cd "$initramfs" && find . | cpio -o -H newc --quiet | gzip -1) >"$build/initramfs.gz"
 
 echo "run.sh: booting $arch's kernel $(basename "$modules")" >&2
 status=0
 timeout 3600 "${machine[@]}" -m 1536 -smp 4 -nographic -no-reboot \
     -kernel "$tree/boot/$image-$(basename "$modules")" -initrd "$build/initramfs.gz" \
-    -append "console=$console panic=-1 quiet project=$here -- /bin/bash $here/tests/kernel/guest.sh $build" \
+    -append "console=$console panic=-1 quiet project=$here -- /bin/bash $here/tests/kernel/guest.sh $build $*" \
     -fsdev local,id=tree,path="$tree",security_model=none,readonly=on -device "$nine,fsdev=tree,mount_tag=tree" \
     -fsdev local,id=project,path="$here",security_model=none -device "$nine,fsdev=project,mount_tag=project" \
     </dev/null >"$log" 2>&1 || status=$?
