@@ -94,13 +94,16 @@ read_window() {
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }
 
-# press_on_box ID KEY [SECONDS]: KEY on the box ID, as a person presses it:
-# once the box has been up for a moment (SECONDS, 1), before which it takes
-# no key (it settles). A box under valgrind sees its focus late, and settles
-# from then on.
+# press_on_box ID KEY: KEY on the box ID, as a person presses it: once the box
+# has been up for a moment, before which it takes no key (it settles), and
+# again while the box is still there. A box's process that valgrind or a
+# loaded machine slows hears of its focus late, and settles from then on.
 press_on_box() {
-    sleep "${3:-1}"
-    xdotool windowfocus --sync "$1" key "$2"
+    for _ in $(seq 30); do
+        sleep 1
+        xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+        xdotool windowfocus --sync "$1" key "$2" 2>/dev/null || return 0
+    done
 }
 
 # show_box TITLE-REGEX DIR [PREFIX...]: starts the program in DIR (behind
