@@ -76,7 +76,6 @@ gtk_version=$(field Suggests | sed -n "s/^$gtk_package (>= \([^)]*\))$/\1/p")
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
 expected=(./usr/bin/physmem ./usr/share/doc/physmem/README.md.gz ./usr/share/doc/physmem/changelog.gz
           ./usr/share/doc/physmem/copyright ./usr/share/doc/physmem/docs/{message-box-wine,warning-box}.png
-          ./usr/share/lintian/overrides/physmem
           ./usr/share/locale/{de,es,fr,ja}/LC_MESSAGES/physmem.mo ./usr/share/man/man1/physmem.1.gz)
 expect_eq "contents" "$contents" "${expected[*]} "
 
