@@ -77,7 +77,7 @@ expect_bytes "fatal report: stderr" "$WORK/err" ""
 BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
 if [[ -n "$box_id" ]]; then
     check_findable
-    press_on_box "$box_id" Return 10
+    press_on_box "$box_id" Return
 fi
 await_exit "Return under valgrind"
 expect_eq "Return under valgrind: status" "$box_status" 1
