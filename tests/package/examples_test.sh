@@ -3,10 +3,11 @@
 # docs/*.md) and the manual page $3 tell a reader, tried:
 # - every shell example (the ```sh blocks, the .EX blocks of the page's
 #   EXAMPLES section) runs against the built program, in a fresh directory,
-#   with physmem on the PATH and no display, under sh -e and bash -e; it must
-#   end with status 0 and print nothing on standard error, and a ```text
-#   block that comes next, before any other block, is its output, byte for
-#   byte (2147483647 there stands for this machine's figure);
+#   with physmem on the PATH, no display and de_DE.UTF-8 among the locales,
+#   under sh -e and bash -e; it must end with status 0 and print nothing on
+#   standard error, and a ```text block that comes next, before any other
+#   block, is its output, byte for byte (2147483647 there stands for this
+#   machine's figure);
 # - every message the README quotes (a line "<number> - physmem: <text>") is
 #   one that an example of it printed (the page's: program.manual);
 # - exit status 2 is defined in the same words, once, in the README, the page,
@@ -22,6 +23,11 @@ docs=("$source_dir/README.md" "$source_dir/CONTRIBUTING.md" "$source_dir"/docs/*
 
 mkdir "$WORK/bin"
 ln -s "$PHYSMEM" "$WORK/bin/physmem"
+# The README's language example runs as a user with de_DE.UTF-8 generated
+# would, whatever this machine has generated.
+# shellcheck source=../program/languages.sh
+source "$(dirname "$0")/../program/languages.sh"
+make_locales de_DE.UTF-8
 
 # Writes each example of a document into $WORK/examples/<name>.<n>.sh, and
 # the output it shows, if any, into <name>.<n>.out.
@@ -58,7 +64,7 @@ run_example() {  # shell file; sets status and err, and out to its standard outp
     dir=$(mktemp -d "$WORK/run.XXXXXX")
     set +e
     # What an example makes with mktemp stays in the test's own folder.
-    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$WORK/bin:$PATH" TMPDIR="$dir" "$1" -e "$2" \
+    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY PATH="$WORK/bin:$PATH" TMPDIR="$dir" LOCPATH="$WORK/locales" "$1" -e "$2" \
         >"$WORK/out" 2>"$WORK/err")
     status=$?
     set -e
