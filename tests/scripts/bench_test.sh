@@ -4,15 +4,8 @@
 # that give each command a set time and count of instructions, so every
 # ratio of the table is known beforehand. Each is the command's figure over
 # the baseline's (minimal C), the baseline's own 1.00. $1 is the source tree.
-set -euo pipefail
-root=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # bench/run in a tree of its own, with programs that write a figure and end;
 # no cross compiler is named, so no Windows row.
@@ -99,9 +92,5 @@ expect_row "physmem" "0.600 1.50 125000 1.25"
 expect_row "physmem without hardening" "0.800 2.00 150000 1.50"
 expect_row "failed write, no display" "1.200 3.00 300000 3.00"
 
-if ((failures > 0)); then
-    cat "$WORK/table" >&2
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+((failures == 0)) || cat "$WORK/table" >&2
+finish

@@ -7,18 +7,8 @@
 # fails. Nothing is built or installed: the commands they start are
 # stand-ins on PATH that note each call, and fail as the case asks. $1 is
 # the source tree.
-set -euo pipefail
-root=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-expect_eq() {  # what actual expected
-    [[ "$2" == "$3" ]] || fail "$1: got [$2], expected [$3]"
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # The presets, as the presets file names them, read by the real cmake.
 mapfile -t presets < <(cd "$root" && cmake --workflow --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p' | grep -vx coverage)
@@ -136,8 +126,4 @@ for i in "${!steps[@]}"; do
     expect_eq "CI, ${steps[$i]} fails: steps" "$ran" "$(cut -d';' -f1-$((i + 1)) <<<"$all_steps");"
 done
 
-if ((failures > 0)); then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish
