@@ -39,9 +39,9 @@ need_packages "${CROSS_PACKAGES[@]}" "${KERNEL_PACKAGES[@]}"
 
 # The tree: what the build links against, the kernel, and what the tests
 # run (ctest, the shell and its tools, strace, localedef and the locales'
-# sources, setpriv and unshare).
+# sources, setpriv and unshare, setcap).
 bash "$here/cmake/debian-root.sh" "$arch" "$tree" "$kernel" cmake bash dash coreutils util-linux mount findutils \
-    grep sed mawk diffutils strace locales libc-bin gzip
+    grep sed mawk diffutils strace locales libc-bin gzip libcap2-bin
 # An extracted tree is not configured: the accounts the tests become, and
 # the folders the machine mounts on, are made here.
 [[ -f "$tree/etc/passwd" ]] ||
