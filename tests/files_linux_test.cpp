@@ -128,13 +128,17 @@ protected:
         }
         fcntl(ends_[1], F_SETFL, 0);
         struct sigaction action {};
-        action.sa_handler = [](int) { interruptions.fetch_add(1); };
+        // setitimer is one system call: safe in the handler on Linux.
+        action.sa_handler = [](int) {
+            if (interruptions.fetch_add(1) + 1 == stopAfter) SetTimer(0);
+        };
         sigaction(SIGALRM, &action, &oldAction_);
         interruptions = 0;
         SetTimer(1000);
     }
     void TearDown() override {
         SetTimer(0);
+        stopAfter = 0;
         sigaction(SIGALRM, &oldAction_, nullptr);
         close(ends_[0]);
         close(ends_[1]);
@@ -151,6 +155,8 @@ protected:
     }
 
     static inline std::atomic<int> interruptions = 0;
+    // The alarm after which the handler stops the timer; 0: never.
+    static inline std::atomic<int> stopAfter = 0;
     int ends_[2] = {-1, -1};
     struct sigaction oldAction_ {};
 };
@@ -165,15 +171,20 @@ TEST_F(InterruptedWrite, EveryTryInterruptedIsTheFailureEintr) {
 }
 
 // Interruptions that pass are no failure: the write is tried again and
-// takes its bytes once there is room.
+// takes its bytes once there is room. The timer stops itself after the
+// second alarm, so that on a slow machine (an emulated one) no third comes
+// before the reader has made room.
 TEST_F(InterruptedWrite, AWriteInterruptedTwiceThenGoesThrough) {
+    SetTimer(0);
+    interruptions = 0;
+    stopAfter = 2;
+    SetTimer(1000);
     std::thread reader([this] {
         sigset_t alarm;
         sigemptyset(&alarm);
         sigaddset(&alarm, SIGALRM);
         pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
         while (interruptions.load() < 2) std::this_thread::yield();
-        SetTimer(0);
         Drain();
     });
     std::size_t written = 0;
