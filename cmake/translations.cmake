@@ -19,8 +19,12 @@ file(GLOB TRANSLATED_SOURCES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
 # No version in the template: a new release needs no new template.
 set(XGETTEXT_COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Translated
     --flag=Translated:1:c-format --add-comments=TRANSLATORS: --add-location=file --no-wrap
-    --package-name=${PROJECT_NAME}
-    --msgid-bugs-address=${PHYSMEM_BUG_ADDRESS})
+    --package-name=${PROJECT_NAME})
+# Given empty, xgettext warns on every build; left out, it leaves the field
+# empty in silence.
+if(PHYSMEM_BUG_ADDRESS)
+  list(APPEND XGETTEXT_COMMAND --msgid-bugs-address=${PHYSMEM_BUG_ADDRESS})
+endif()
 add_custom_command(OUTPUT ${TEMPLATE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PO_DIR}
   COMMAND ${XGETTEXT_COMMAND} --output=${TEMPLATE} ${TRANSLATED_SOURCES}
