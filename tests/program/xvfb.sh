@@ -194,30 +194,33 @@ pixel_value='function value(  v) { v = $0; sub(/^[^(]*\(/, "", v); return v + 0 
 # ones come at 48. No letter of the text is as wide.
 icon_pixels=16
 
-# expect_warning_icon WHAT PNG: the picture of a box's window shows the
-# warning icon, a triangle: widest at its base. Drawn by
-# the theme in colour (the orange triangle of Debian 12's Adwaita, or of
+# expect_icon WHAT PNG NAME SHAPE PIXELS: the leftmost thing in the picture
+# of a box's window, made of the pixels the -fx test PIXELS picks, is an icon
+# of SHAPE: a triangle (widest at its base) or a disc (widest about its
+# middle).
+expect_icon() {
+    local width top bottom row widest
+    read -r width top bottom row < <(icon_shape "$2" "$5")
+    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
+        fail "$1: no $3 icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
+    widest=$((row - top))
+    case $4 in
+        triangle) ((widest >= (bottom - top) * 3 / 4)) ;;
+        disc) ((widest > (bottom - top) / 4 && widest < (bottom - top) * 3 / 4)) ;;
+    esac || fail "$1: the icon is no $4 (widest at row $widest of $((bottom - top + 1)))"
+}
+
+# expect_warning_icon WHAT PNG: the warning icon, a triangle. Drawn by the
+# theme in colour (the orange triangle of Debian 12's Adwaita, or of
 # adwaita-icon-theme-legacy) or, where the theme has its symbolic icon only
 # (Debian 13 and later), in the text's dark colour.
 expect_warning_icon() {
-    local width top bottom row
-    read -r width top bottom row < <(icon_shape "$2" \
-        '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
-    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
-        fail "$1: no warning icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
-    ((row - top >= (bottom - top) * 3 / 4)) ||
-        fail "$1: the icon is no triangle (widest at row $((row - top)) of $((bottom - top + 1)))"
+    expect_icon "$1" "$2" warning triangle \
+        '(r > 0.75 && g > 0.3 && g < 0.8 && b < 0.4) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0'
 }
 
-# expect_error_icon WHAT PNG: the picture of a box's window shows the error
-# icon, a disc: widest about its middle. Red in colour,
-# or in the text's colour where the theme has its symbolic icon only.
+# expect_error_icon WHAT PNG: the error icon, a disc. Red in colour, or in
+# the text's colour where the theme has its symbolic icon only.
 expect_error_icon() {
-    local width top bottom row
-    read -r width top bottom row < <(icon_shape "$2" \
-        '(r > 0.6 && g < 0.3 && b < 0.3) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0')
-    ((width >= icon_pixels * 3 / 4 && bottom - top >= icon_pixels * 3 / 4)) ||
-        fail "$1: no error icon (the leftmost thing is $width by $((bottom - top + 1)) pixels)"
-    ((row - top > (bottom - top) / 4 && row - top < (bottom - top) * 3 / 4)) ||
-        fail "$1: the icon is no disc (widest at row $((row - top)) of $((bottom - top + 1)))"
+    expect_icon "$1" "$2" error disc '(r > 0.6 && g < 0.3 && b < 0.3) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0'
 }
