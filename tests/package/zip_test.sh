@@ -50,7 +50,7 @@ for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10
     grep -qF "$line" README.txt || fail "README.txt lacks '$line'"
 done
 
-need_tools wine
+need_wine "$wine_run"
 mkdir "$WORK/run"
 PHYSMEM="$WORK/unpacked/physmem.exe" run_in "$WORK/run" "$wine_run"
 expect_eq "unpacked program: status" "$status" 0

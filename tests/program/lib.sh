@@ -45,6 +45,14 @@ need_tools() {
     done
 }
 
+# need_wine WINE_RUN: where the Wine runner WINE_RUN cannot run a 32-bit
+# Windows program here, the test ends, skipped, saying which package is missing.
+need_wine() {
+    local missing
+    missing=$("$1" --missing)
+    [[ -z "$missing" ]] || { skip "the cases that run under Wine" "$missing is not installed"; finish; }
+}
+
 expect_eq() {  # what actual expected
     [[ "$2" == "$3" ]] || fail "$1: got [$2], expected [$3]"
 }

@@ -10,12 +10,12 @@
 # Wine runner, $3 where the picture of the box is kept.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-need_tools wine
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
 wine_run=$(realpath "$2")
+need_wine "$wine_run"
 linguas=$(dirname "$0")/../../po/LINGUAS
 
 # message_box_calls: the MessageBoxW calls and results of Wine's trace in

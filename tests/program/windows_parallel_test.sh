@@ -6,6 +6,7 @@
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 wine_run=$(realpath "$2")
+need_wine "$wine_run"
 runs=30
 figure=$(expected_figure)
 

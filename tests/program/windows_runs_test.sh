@@ -5,8 +5,8 @@
 # $2 is the Wine runner.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-need_tools wine
 wine_run=$(realpath "$2")
+need_wine "$wine_run"
 figure=$(expected_figure)
 
 mkdir "$WORK/first"

@@ -11,10 +11,10 @@
 # window station of its own (other_station_win.cpp).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-need_tools wine
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")
+need_wine "$wine_run"
 helper=$(realpath "$3")
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 prefix_name=${WINE_PREFIX_NAME:?}
