@@ -210,7 +210,6 @@ expect_bytes "no cookie: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" f
 # nothing of GTK's own (its "Bail out!" went to standard output).
 gtk_cannot_run=(
     "prlimit --nofile=5"
-    "prlimit --nofile=6"
     "prlimit --as=37748736"
     "prlimit --stack=32768"
     "$refuse_call clone3 1 any"
@@ -240,6 +239,36 @@ expect_bytes "GTK cannot run, fatal report: stderr" "$WORK/err" \
     $'physmem: fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted\n'
 [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "GTK cannot run: a box is left"
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "GTK cannot run: a core file was left"
+
+# Few descriptors: how many GTK needs for its display, its main loop and its
+# files is GTK's own (Debian 12's shows the box from 7, Debian 13's from 6).
+# Limit by limit, from 4 up, each run gives the line, without a word of
+# GTK's, until the first that shows the box, which Return closes silently.
+# The first limit never shows a box, and one up to 12 must.
+first_box=""
+for limit in $(seq 4 12); do
+    (cd "$WORK/box" && exec prlimit --nofile="$limit" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
+    box_pid=$!
+    box_id=""
+    for _ in $(seq 300); do
+        box_id=$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null | head -n1 || true)
+        [[ -z "$box_id" ]] && kill -0 "$box_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -z "$box_id" ]] || press_on_box "$box_id" Return
+    await_exit "$limit descriptors"
+    expect_eq "$limit descriptors: status" "$box_status" 1
+    expect_bytes "$limit descriptors: stdout" "$WORK/out" ""
+    if [[ -n "$box_id" ]]; then
+        expect_bytes "$limit descriptors, the box: stderr" "$WORK/err" ""
+        first_box=$limit
+        break
+    fi
+    expect_bytes "$limit descriptors, no box: stderr" "$WORK/err" "$line"
+done
+[[ "$first_box" != 4 ]] || fail "4 descriptors: a box was shown, so the line's case was not tried"
+[[ -n "$first_box" ]] || fail "no box with up to 12 descriptors"
+echo "few descriptors: the line up to $((${first_box:-13} - 1)), then the box"
 
 # GTK not installed, with a display at hand: the line. /dev/null is bound over
 # the library in a mount namespace of its own, so that dlopen really fails.
