@@ -18,9 +18,16 @@ def alerts():
                 yield window
 
 
+def role(accessible):
+    """The role as AT-SPI numbers it, named as its constant is ("push
+    button" for ROLE_PUSH_BUTTON): getRoleName() is the toolkit's own word,
+    which changed between releases ("button" from Debian 13 on)."""
+    return str(pyatspi.Role(int(accessible.getRole()))).removeprefix("ROLE_").replace("_", " ").lower()
+
+
 def walk(accessible):
     if accessible.name:
-        print(f"{accessible.getRoleName()}: {accessible.name}")
+        print(f"{role(accessible)}: {accessible.name}")
     for child in accessible:
         if child is not None:
             walk(child)
