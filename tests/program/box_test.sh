@@ -251,7 +251,7 @@ for limit in $(seq 4 12); do
     box_pid=$!
     box_id=""
     for _ in $(seq 300); do
-        box_id=$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null | head -n1 || true)
+        box_id=$(windows_titled '^21 - physmem$' | head -n1)
         [[ -z "$box_id" ]] && kill -0 "$box_pid" 2>/dev/null || break
         sleep 0.1
     done

@@ -73,12 +73,23 @@ EOF_RC
 }
 start_window_manager "${window_manager:-openbox}"
 
+# windows_titled TITLE-REGEX: the ids of the visible windows so titled.
+# Debian 13's mutter (48) draws each window's frame in a client of its own,
+# mutter-x11-frames, whose frame windows carry the title of the window they
+# frame: those are not the window, and are left out.
+windows_titled() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        xprop -id "$id" WM_CLASS 2>/dev/null | grep -qF '"mutter-x11-frames"' || echo "$id"
+    done
+}
+
 # wait_for_window TITLE-REGEX [SECONDS]: prints the ids of the windows so
 # titled, once there is one, waiting up to SECONDS (20).
 wait_for_window() {
     local ids
     for _ in $(seq $((${2:-20} * 10))); do
-        ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)
+        ids=$(windows_titled "$1")
         [[ -n "$ids" ]] && break
         sleep 0.1
     done
