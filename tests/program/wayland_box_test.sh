@@ -106,9 +106,10 @@ read_wayland_box() {
 
 # Return, typed on the X server weston reads its keyboard from, once weston's
 # protocol log shows that the box's client (the one that titled its window
-# so) holds the keyboard: its last word on it was "enter". Typed sooner, the
-# key would reach no window at all; it waits a moment more, as the box takes
-# no key until it has settled.
+# so) holds the keyboard: its last word on it was "enter". Debian 13's weston
+# puts the client's process after its address ("client 0x... (PID n) ev").
+# Typed sooner, the key would reach no window at all; it waits a moment
+# more, as the box takes no key until it has settled.
 press_return_on_weston() {
     local title client focus=""
     title=$(await_protocol "window titled '21 - physmem'" 'xdg_toplevel@[0-9]+\.set_title\("21 - physmem"\)') ||
@@ -116,7 +117,7 @@ press_return_on_weston() {
     client=$(awk '{ print $4 }' <<<"$title")
     for _ in $(seq 1200); do
         focus=$(tail -n +"$proto_mark" "$WORK/proto.log" |
-            grep -E -o "client $client ev wl_keyboard@[0-9]+\.(enter|leave)\(" | tail -n1 || true)
+            grep -E -o "client $client (\(PID [0-9]+\) )?ev wl_keyboard@[0-9]+\.(enter|leave)\(" | tail -n1 || true)
         [[ "$focus" == *.enter\( ]] && break
         sleep 0.1
     done
