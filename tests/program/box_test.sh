@@ -272,7 +272,9 @@ echo "few descriptors: the line up to $((${first_box:-13} - 1)), then the box"
 
 # GTK not installed, with a display at hand: the line. /dev/null is bound over
 # the library in a mount namespace of its own, so that dlopen really fails.
-if ((EUID == 0)) && unshare -m true 2>/dev/null; then
+if ! command -v mount >/dev/null; then
+    skip "GTK absent, and no /dev/null" "mount is not installed"
+elif ((EUID == 0)) && unshare -m true 2>/dev/null; then
     # The library this program loads (an i386 program, the i386 one), as its
     # loader names it on a run whose display cannot be opened.
     (cd "$WORK/box" && env DISPLAY=:9999 LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/gtk-libs" "$PHYSMEM" 2>/dev/null) || true

@@ -117,6 +117,8 @@ namespace=(unshare -rm)
 ((EUID != 0)) || namespace=(unshare -m)
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
     skip "no /proc" "$PHYSMEM_EMULATOR answers the program's /proc/self/exe itself"
+elif ! command -v mount >/dev/null; then
+    skip "no /proc" "mount is not installed"
 elif "${namespace[@]}" true 2>/dev/null; then
     ancestor=$configured_catalogs
     while [[ ! -d "$ancestor" ]]; do ancestor=$(dirname "$ancestor"); done

@@ -49,7 +49,9 @@ expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
 # empty /dev, made here by a tmpfs over /dev in a mount namespace): the
 # program goes on with them closed. A builder's preloaded library (faketime's)
 # would not run without /dev.
-if ((EUID == 0)) && unshare -m true 2>/dev/null; then
+if ! command -v mount >/dev/null; then
+    skip "no /dev/null" "mount is not installed"
+elif ((EUID == 0)) && unshare -m true 2>/dev/null; then
     mkdir "$WORK/no-null"
     set +e
     (cd "$WORK/no-null" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u LD_PRELOAD \
