@@ -9,8 +9,8 @@
 # make mount and user namespaces. It prints each command's time and status,
 # then the tests that skipped, with their reasons, and fails when one skipped
 # that could run there: only the cases the emulator defeats (arm64, under
-# qemu), those whose package apt could not install there, and the sizes the
-# documents quote for another release may skip. Run as
+# qemu), those whose package apt could not install there, the sizes the
+# documents quote for another release and a mutter without X11 may skip. Run as
 # root; it takes a quarter to half an hour and leaves nothing behind but its
 # logs (KEEP=1 keeps the tree too).
 #
@@ -94,6 +94,8 @@ while IFS= read -r line; do
         "arm64: "*qemu-aarch64*) ;;
         # The documents quote the sizes of one release's builds.
         *": docs.sizes: the sizes quoted (they are the builds' of "*) ;;
+        # Unstable's mutter is a Wayland compositor only.
+        *": program.box-mutter: the box under mutter (mutter "*" has no X11 mode)") ;;
         *"is not installed)") [[ -n "$unavailable" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;
         *) echo "$release: should have run: $line" >&2; status=1 ;;
     esac
