@@ -65,8 +65,10 @@ expect_bytes "stderr" "$WORK/err" ""
 # disc), and status 2 once it is dismissed.
 mkdir -p "$WORK/sandbox"
 dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
-# The box wraps the long text: compared on one line.
-[[ "$(tr -s ' \n' '  ' <<<"$box_text")" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
+# The box wraps the long text: compared on one line, without what the reader
+# made of the icon beside it (unstable's symbolic one reads as "(—)"): words
+# and the hyphen after the number.
+[[ "$(tr -s ' \n' '  ' <<<"$box_text" | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /[[:alnum:]]/ || $i == "-") printf "%s ", $i }')" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
     fail "fatal report: box text: read [$box_text]"
 expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
@@ -241,12 +243,13 @@ expect_bytes "GTK cannot run, fatal report: stderr" "$WORK/err" \
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "GTK cannot run: a core file was left"
 
 # Few descriptors: how many GTK needs for its display, its main loop and its
-# files is GTK's own (Debian 12's shows the box from 7, Debian 13's from 6).
-# Limit by limit, from 4 up, each run gives the line, without a word of
-# GTK's, until the first that shows the box, which Return closes silently.
-# The first limit never shows a box, and one up to 12 must.
+# files is GTK's own (Debian 12's and 13's show the box from 7, unstable's,
+# whose image loader runs in a sandbox process of its own, from 22). Limit
+# by limit, from 4 up, each run gives the line, without a word of GTK's,
+# until the first that shows the box, which Return closes silently. The
+# first limit never shows a box, and one up to 32 must.
 first_box=""
-for limit in $(seq 4 12); do
+for limit in $(seq 4 32); do
     (cd "$WORK/box" && exec prlimit --nofile="$limit" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
     box_pid=$!
     box_id=""
@@ -267,8 +270,8 @@ for limit in $(seq 4 12); do
     expect_bytes "$limit descriptors, no box: stderr" "$WORK/err" "$line"
 done
 [[ "$first_box" != 4 ]] || fail "4 descriptors: a box was shown, so the line's case was not tried"
-[[ -n "$first_box" ]] || fail "no box with up to 12 descriptors"
-echo "few descriptors: the line up to $((${first_box:-13} - 1)), then the box"
+[[ -n "$first_box" ]] || fail "no box with up to 32 descriptors"
+echo "few descriptors: the line up to $((${first_box:-33} - 1)), then the box"
 
 # GTK not installed, with a display at hand: the line. /dev/null is bound over
 # the library in a mount namespace of its own, so that dlopen really fails.
