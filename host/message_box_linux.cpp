@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <iterator>
 #include <new>
@@ -169,7 +170,7 @@ bool Seen(int status, bool shown) {
 }
 
 // Where the wait for the box's process stands.
-enum class BoxWait { kRunning, kEnded, kLost, kTimedOut };
+enum class BoxWait : std::uint8_t { kRunning, kEnded, kLost, kTimedOut };
 
 // One wait for the box's process; kLost where it cannot be waited for
 // (ECHILD), which leaves `status` as it was.
@@ -189,7 +190,7 @@ BoxWait AwaitEnd(const BoxCalls& calls, pid_t box, int& status) {
 double Now(const BoxCalls& calls) {
     timespec now{};
     calls.clock_time(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return static_cast<double>(now.tv_sec) + (static_cast<double>(now.tv_nsec) / 1e9);
 }
 
 // Waits until the box is up or its process has ended. A box whose start
