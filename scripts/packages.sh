@@ -104,6 +104,9 @@ TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)
+# The console test runs the program under script(1): bsdutils, which
+# unstable no longer counts as Essential.
+WINDOWS_PACKAGES+=(bsdutils)
 # The i386 build (Debian's i686 compiler, run natively) and the builds for
 # Debian's other architectures (cross-built against a tree that mmdebstrap
 # extracts, run under qemu-user); valgrind needs the i386 loader's symbols, and
