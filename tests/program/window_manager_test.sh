@@ -13,7 +13,7 @@ declare -A command_of=([openbox]=openbox [mutter]=mutter [kwin]=kwin_x11)
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 need_tools "${command_of[$manager]}" xev
-# From mutter 49 (Debian unstable's) on, mutter is a Wayland compositor only.
+# Unstable's mutter (51) is a Wayland compositor only: it has no --x11.
 if [[ "$manager" == mutter ]] && ! mutter --help 2>&1 | grep -q -- '--x11'; then
     skip "the box under mutter" "$(mutter --version 2>/dev/null | head -n1) has no X11 mode"
     finish
