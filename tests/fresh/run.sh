@@ -8,11 +8,11 @@
 # namespace of its own, as a machine's root is, so that the tests inside can
 # make mount and user namespaces. It prints each command's time and status,
 # then the tests that skipped, with their reasons, and fails when one skipped
-# that could run there: only the cases the emulator defeats (arm64, under
-# qemu), those whose package apt could not install there, the sizes the
-# documents quote for another release and a mutter without X11 may skip. Run as
-# root; it takes a quarter to half an hour and leaves nothing behind but its
-# logs (KEEP=1 keeps the tree too).
+# that could run there: only the cases the emulator defeats (the other
+# architectures, under qemu-user), those whose package apt could not install
+# there, the sizes the documents quote for another release and a mutter
+# without X11 may skip. Run as root; it takes 40 minutes to an hour and
+# leaves nothing behind but its logs (KEEP=1 keeps the tree too).
 #
 # Usage: tests/fresh/run.sh RELEASE [LOG-FOLDER]   (default: a new folder in /tmp)
 set -euo pipefail
@@ -91,7 +91,8 @@ sed "s/^/    /" "$logs/skipped"
 [[ -z "$unavailable" ]] || echo "$release: packages apt could not install: $unavailable"
 while IFS= read -r line; do
     case $line in
-        "arm64: "*qemu-aarch64*) ;;
+        # Under qemu-user: the cases the emulator defeats name it.
+        "arm64: "*qemu-* | "armhf: "*qemu-* | "armel: "*qemu-* | "ppc64el: "*qemu-* | "s390x: "*qemu-* | "riscv64: "*qemu-*) ;;
         # The documents quote the sizes of one release's builds.
         *": docs.sizes: the sizes quoted (they are the builds' of "*) ;;
         # Unstable's mutter is a Wayland compositor only.
