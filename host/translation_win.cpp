@@ -19,7 +19,7 @@ constexpr UINT kStringsPerBlock = 16;
 // String `id` of the table in `language`, empty where there is none. A block
 // holds 16 strings, each a UTF-16 length and that many characters.
 std::wstring TableString(UINT id, LANGID language) {
-    const HRSRC found = FindResourceExW(nullptr, RT_STRING, MAKEINTRESOURCEW(id / kStringsPerBlock + 1), language);
+    const HRSRC found = FindResourceExW(nullptr, RT_STRING, MAKEINTRESOURCEW((id / kStringsPerBlock) + 1), language);
     if (found == nullptr) return {};
     const HGLOBAL loaded = LoadResource(nullptr, found);
     const auto* entry = static_cast<const WCHAR*>(loaded == nullptr ? nullptr : LockResource(loaded));
