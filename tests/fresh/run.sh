@@ -10,8 +10,8 @@
 # then the tests that skipped, with their reasons, and fails when one skipped
 # that could run there: only the cases the emulator defeats (the other
 # architectures, under qemu-user), those whose package apt could not install
-# there, the sizes the documents quote for another release and a mutter
-# without X11 may skip. Run as root; it takes 40 minutes to an hour and
+# there, the sizes the documents quote for another release, a mutter without
+# X11 and a Wine that gives the program no console may skip. Run as root; it takes 40 minutes to an hour and
 # leaves nothing behind but its logs (KEEP=1 keeps the tree too).
 #
 # Usage: tests/fresh/run.sh RELEASE [LOG-FOLDER]   (default: a new folder in /tmp)
@@ -95,6 +95,8 @@ while IFS= read -r line; do
         "arm64: "*qemu-* | "armhf: "*qemu-* | "armel: "*qemu-* | "ppc64el: "*qemu-* | "s390x: "*qemu-* | "riscv64: "*qemu-*) ;;
         # The documents quote the sizes of one release's builds.
         *": docs.sizes: the sizes quoted (they are the builds' of "*) ;;
+        # Wine 10 passes a windowed program no console handle.
+        *": program.station: the console rows (wine-"*" gives a windowed program no console handle that its caller passes)") ;;
         # Unstable's mutter is a Wayland compositor only.
         *": program.box-mutter: the box under mutter (mutter "*" has no X11 mode)") ;;
         *"is not installed)") [[ -n "$unavailable" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;

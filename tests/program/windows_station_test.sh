@@ -7,8 +7,10 @@
 # the program at once (status 2). The line is in the user's language: UTF-8
 # in a file, UTF-16 on a console, so that German (code page 850) and Japanese
 # (932) consoles show it as it is. A display is there all the same, so that a
-# box, if one were asked for, would wait. $2 is the Wine runner, $3 the helper that starts a program on a
-# window station of its own (other_station_win.cpp).
+# box, if one were asked for, would wait. $2 is the Wine runner, $3 the
+# helper that starts a program on a window station of its own
+# (other_station_win.cpp), $4 the windowed program that says whether it was
+# given a console (console_probe_win.cpp).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
@@ -16,6 +18,7 @@ source "$(dirname "$0")/xvfb.sh"
 wine_run=$(realpath "$2")
 need_wine "$wine_run"
 helper=$(realpath "$3")
+console_probe=$(realpath "$4")
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 prefix_name=${WINE_PREFIX_NAME:?}
 
@@ -84,6 +87,21 @@ source "$(dirname "$0")/languages.sh"
 make_locales de_DE.UTF-8 ja_JP.UTF-8
 german='5 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Zugriff verweigert.'
 japanese='5 - physmem: 「zof」を書き込み用に開けません: アクセスが拒否されました。'
+# on_console PROGRAM CODE-PAGE SHOWN-FILE: PROGRAM through the helper, its
+# standard error a console of that code page; the helper's report in SHOWN-FILE.
+on_console() {
+    (cd "$WORK/folder" && "${locale_prefix[@]}" script -qec "$(printf '%q ' "$wine_run" "$helper" \
+        "$(windows_path "$1")" console "$2" "$(windows_path "$3")")" /dev/null \
+        </dev/null >"$WORK/terminal.log" 2>&1)
+}
+# Whether this Wine hands a windowed program the console its caller passes.
+locale_prefix=()
+on_console "$console_probe" 850 "$WORK/probe.txt" || fail "the console probe: the helper failed"
+console=yes
+if ! grep -q '^status 0' "$WORK/probe.txt"; then
+    console=""
+    skip "the console rows" "$(wine --version) gives a windowed program no console handle that its caller passes"
+fi
 for row in "de_DE.UTF-8|850|$german" "ja_JP.UTF-8|932|$japanese"; do
     IFS='|' read -r name code_page line <<<"$row"
     in_locale "$name"
@@ -95,10 +113,9 @@ for row in "de_DE.UTF-8|850|$german" "ja_JP.UTF-8|932|$japanese"; do
 status 1'
     expect_bytes "$name, a file: the line" "$WORK/err-$name.txt" "$line"$'\r\n'
 
+    [[ -n "$console" ]] || continue
     rm -f "$WORK/shown.txt"
-    (cd "$WORK/folder" && "${locale_prefix[@]}" script -qec "$(printf '%q ' "$wine_run" "$helper" \
-        "$(windows_path "$PHYSMEM")" console "$code_page" "$(windows_path "$WORK/shown.txt")")" /dev/null \
-        </dev/null >"$WORK/terminal.log" 2>&1) || fail "$name, code page $code_page: the helper failed"
+    on_console "$PHYSMEM" "$code_page" "$WORK/shown.txt" || fail "$name, code page $code_page: the helper failed"
     expect_eq "$name, a console of code page $code_page: what the helper saw" \
         "$(sed -E 's/ after [0-9]+ ms$//' "$WORK/shown.txt" 2>/dev/null)" "station visible: no
 status 1
