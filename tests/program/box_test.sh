@@ -74,32 +74,67 @@ expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
 
+# box_under_valgrind DISPLAY: the program under valgrind on DISPLAY; sets
+# box_pid, and box_id once its box is up, left empty when the run ended first
+# or no box came within two minutes.
+box_under_valgrind() {
+    (cd "$WORK/box" && DISPLAY=$1 exec "${valgrind[@]}" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
+    box_pid=$!
+    box_id=""
+    for _ in $(seq 1200); do
+        box_id=$(DISPLAY=$1 windows_titled '^21 - physmem$' | head -n1)
+        [[ -z "$box_id" ]] && kill -0 "$box_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+}
+
+# Unstable's 32-bit image loader, libglycin-2, faults under valgrind as it
+# loads the box's icon, before the box is up: an invalid read in
+# gly_loader_load at an address valgrind leaves unmapped, then SIGSEGV. The
+# same box comes up without valgrind (the other rows), so valgrind cannot
+# watch that box, and those rows say so.
+glycin_faults_under_valgrind() {
+    grep -q 'gly_loader_load' "$WORK/valgrind.log" && grep -q 'signal 11 (SIGSEGV)' "$WORK/valgrind.log"
+}
+
 # Dismissed with Return under valgrind, the box leaves no use of freed memory
 # behind. The key is pressed once the box has the focus.
-BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
-if [[ -n "$box_id" ]]; then
-    check_findable
-    press_on_box "$box_id" Return
-fi
-await_exit "Return under valgrind"
-expect_eq "Return under valgrind: status" "$box_status" 1
-expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
-valgrind_findings
-expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
-
-# Another client destroys the box, under valgrind: the program ends by itself,
-# silently, without touching the dialog's freed memory; with the window
-# manager, and on a bare server where nothing stands between the two.
+box_under_valgrind "$DISPLAY"
 start_xvfb
-for display in "$DISPLAY" "$xvfb_display"; do
-    DISPLAY=$display BOX_WAIT=120 show_box '^21 - physmem$' "$WORK/box" "${valgrind[@]}"
-    if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
-    await_exit "its box was destroyed"
-    expect_eq "box destroyed on $display: status" "$box_status" 1
-    expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
+if [[ -z "$box_id" ]] && glycin_faults_under_valgrind; then
+    await_exit "valgrind's fault in the image loader"
+    # The box's process ended before its box: the user still gets the line.
+    expect_eq "image loader faulted under valgrind: status" "$box_status" 1
+    expect_bytes "image loader faulted under valgrind: stderr" "$WORK/err" \
+        $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+    skip "the box under valgrind" "valgrind makes libglycin-2 fault in gly_loader_load before the box is up"
+else
+    [[ -n "$box_id" ]] || fail "under valgrind: no box came"
+    if [[ -n "$box_id" ]]; then
+        check_findable
+        press_on_box "$box_id" Return
+    fi
+    await_exit "Return under valgrind"
+    expect_eq "Return under valgrind: status" "$box_status" 1
+    expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
     valgrind_findings
-    expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
-done
+    expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
+
+    # Another client destroys the box, under valgrind: the program ends by
+    # itself, silently, without touching the dialog's freed memory; with the
+    # window manager, and on a bare server where nothing stands between the
+    # two.
+    for display in "$DISPLAY" "$xvfb_display"; do
+        box_under_valgrind "$display"
+        [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
+        if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
+        await_exit "its box was destroyed"
+        expect_eq "box destroyed on $display: status" "$box_status" 1
+        expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
+        valgrind_findings
+        expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
+    done
+fi
 
 # The server cuts the program's connection, as when the server goes away.
 show_box '^21 - physmem$' "$WORK/box"
