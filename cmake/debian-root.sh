@@ -27,7 +27,10 @@ fi
 rm -rf "$dir"
 mkdir -p "$(dirname "$dir")"
 echo "debian-root.sh: making $dir ($arch) from ${sources[*]}" >&2
-mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$packages" \
+# mmdebstrap's apt reads none of the machine's settings: an expired Release
+# file of unstable is allowed again here, as the machine's own apt allows it.
+mapfile -t options < <(release_apt_options "$suite")
+mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$packages" "${options[@]}" \
     "$suite" "$dir" "${sources[@]}"
 # Packages of a merged /usr ship their files under usr/ alone; an extracted
 # tree has no package to make the links that lead there.
