@@ -1,7 +1,9 @@
 // Preloaded ahead of the C library: its dlsym answers, for the one name in
 // LACKING_CALL, that the libraries loaded have no such function, as a C
 // library that lacks it would (glibc before 2.33 exports no stat, say), and
-// then dlerror tells of it too. Every other name, and every look-up in a
+// then dlerror tells of it too. The name is the program's: where the C
+// library's headers rename a call (a 64-bit time_t on a 32-bit system), the
+// look-up of the name they chose is refused. Every other name, and every look-up in a
 // library opened by name, is the C library's own. Each refusal is noted in
 // the file LACKING_CALL_LOG names, so a test knows that its case was made.
 #include <dlfcn.h>
@@ -10,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include "host/bind_linux.h"
 
 namespace {
 
@@ -22,9 +26,11 @@ Lookup RealLookup() {
     return real;
 }
 
-bool Lacking(void* library, const char* name) {
+// The program's name for the call refused, where `name` is it.
+const char* Lacking(void* library, const char* name) {
     const char* lacking = std::getenv("LACKING_CALL");
-    return library == RTLD_DEFAULT && lacking != nullptr && std::strcmp(name, lacking) == 0;
+    if (library != RTLD_DEFAULT || lacking == nullptr) return nullptr;
+    return std::strcmp(name, host::AbiName(lacking)) == 0 ? lacking : nullptr;
 }
 
 void NoteRefusal(const char* name) {
@@ -40,8 +46,9 @@ void NoteRefusal(const char* name) {
 }  // namespace
 
 extern "C" void* dlsym(void* library, const char* name) noexcept {
-    if (!Lacking(library, name)) return RealLookup()(library, name);
-    NoteRefusal(name);
+    const char* lacking = Lacking(library, name);
+    if (lacking == nullptr) return RealLookup()(library, name);
+    NoteRefusal(lacking);
     // A failed look-up of a name no library has, for dlerror's message.
     (void)RealLookup()(RTLD_DEFAULT, "physmem test: a function no library has");
     return nullptr;
