@@ -22,10 +22,10 @@ inline void* const kLoadedLibraries = RTLD_DEFAULT;
 // (Debian's armhf and armel from 13 on have both), keeps the old interfaces
 // under the plain names; its headers send the program's calls whose records
 // hold a time or an offset to functions of other names. Looked up by the
-// plain name, such a call would read the program's records in the old
-// layout: mmap would take a padding word for its offset and fail, the
-// clock's time would come back garbled. These are the names the headers
-// choose; any other name is its own.
+// plain name, such a call would use the program's records in the old
+// layout: clock_gettime's time reads as billions of years, and the box's
+// process would be ended as stalled at once. These are the names the
+// headers choose; any other name is its own.
 inline constexpr bool kTime64On32Bits = sizeof(time_t) > sizeof(long);
 inline constexpr bool kOffset64On32Bits = sizeof(off_t) > sizeof(long);
 
