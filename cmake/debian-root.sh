@@ -30,8 +30,18 @@ echo "debian-root.sh: making $dir ($arch) from ${sources[*]}" >&2
 # mmdebstrap's apt reads none of the machine's settings: an expired Release
 # file of unstable is allowed again here, as the machine's own apt allows it.
 mapfile -t options < <(release_apt_options "$suite")
-mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$packages" "${options[@]}" \
-    "$suite" "$dir" "${sources[@]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! mmdebstrap --variant=extract --architectures="$arch" --include="$packages" "${options[@]}" \
+    "$suite" "$dir" "${sources[@]}" >"$log" 2>&1; then
+    grep '^E:' "$log" >&2
+    # A mirror that carries only some architectures' packages of a release
+    # (a partial mirror, or one caught between syncs) answers 404 for the
+    # rest: the packages cannot be had here, and the runner says so.
+    missing=$(grep -B1 '404  Not Found' "$log" | awk '/^Err:/ { print $(NF - 2) }' | head -n 3 | tr '\n' ' ')
+    [[ -z "$missing" ]] || echo "debian-root.sh: the mirror lacks packages of $arch: ${missing% }" >&2
+    exit 1
+fi
 # Packages of a merged /usr ship their files under usr/ alone; an extracted
 # tree has no package to make the links that lead there.
 for top in bin sbin lib lib32 lib64; do
