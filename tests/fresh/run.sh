@@ -11,8 +11,9 @@
 # that could run there: only the cases the emulator defeats (the other
 # architectures, under qemu-user), those whose package apt could not install
 # there, the sizes the documents quote for another release, a mutter without
-# X11, a Wine that gives the program no console and an image loader that
-# valgrind makes fault may skip. Run as root; it takes 40 minutes to an hour and
+# X11, a Wine that gives the program no console, an image loader that
+# valgrind makes fault and an architecture whose packages the mirror lacks
+# may skip. Run as root; it takes 40 minutes to an hour and
 # leaves nothing behind but its logs (KEEP=1 keeps the tree too).
 #
 # Usage: tests/fresh/run.sh RELEASE [LOG-FOLDER]   (default: a new folder in /tmp)
@@ -100,6 +101,8 @@ while IFS= read -r line; do
         *": program.station: the console rows (wine-"*" gives a windowed program no console handle that its caller passes)") ;;
         # Unstable's 32-bit image loader faults under valgrind.
         *": program.box: the box under valgrind (valgrind makes libglycin-2 fault in gly_loader_load before the box is up)") ;;
+        # An architecture whose packages the mirror does not carry.
+        *": the whole preset: the mirror lacks packages of "*) ;;
         # Unstable's mutter is a Wayland compositor only.
         *": program.box-mutter: the box under mutter (mutter "*" has no X11 mode)") ;;
         *"is not installed)") [[ -n "$unavailable" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;

@@ -14,7 +14,8 @@ source "$(dirname "$0")/checks.sh"
 mapfile -t presets < <(cd "$root" && cmake --workflow --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p' | grep -vx coverage)
 ((${#presets[@]} > 1)) || fail "no workflow presets read from CMakePresets.json"
 
-# The stand-ins: cmake fails for the presets in FAILING; dpkg says every
+# The stand-ins: cmake fails for the presets in FAILING, and for those in
+# LACKING as where the mirror lacks the architecture's packages; dpkg says every
 # package is installed but those in MISSING, and the i386 architecture
 # added; installing anything fails.
 stand_ins=$WORK/bin
@@ -24,7 +25,9 @@ stand_in() {  # NAME BODY
     printf '#!/bin/sh\necho "%s $*" >>"%s"\n%s\n' "$1" "$calls" "$2" >"$stand_ins/$1"
     chmod +x "$stand_ins/$1"
 }
-stand_in cmake 'for preset in $FAILING; do [ "$*" = "--workflow --preset $preset" ] && exit 1; done; exit 0'
+stand_in cmake 'for preset in $FAILING; do [ "$*" = "--workflow --preset $preset" ] && exit 1; done
+for preset in $LACKING; do [ "$*" = "--workflow --preset $preset" ] &&
+    { echo "debian-root.sh: the mirror lacks packages of $preset: libc6 base-files"; exit 1; }; done; exit 0'
 stand_in dpkg-query 'for package; do :; done
 for missing in $MISSING; do [ "$package" = "$missing" ] && exit 1; done
 printf "install ok installed"'
@@ -33,12 +36,12 @@ stand_in dpkg-checkbuilddeps 'exit 0'
 stand_in apt-get 'exit 100'
 stand_in sudo 'exit 1'
 
-# run_test FAILING MISSING: runs scripts/test; sets status, err, and ran (the
-# presets it ran, in order).
+# run_test FAILING MISSING [LACKING]: runs scripts/test; sets status, err,
+# and ran (the presets it ran, in order).
 run_test() {
     : >"$calls"
     set +e
-    FAILING=$1 MISSING=$2 PATH=$stand_ins:$PATH timeout 60 bash "$root/scripts/test" >"$WORK/out" 2>"$WORK/err"
+    FAILING=$1 MISSING=$2 LACKING=${3:-} PATH=$stand_ins:$PATH timeout 60 bash "$root/scripts/test" >"$WORK/out" 2>"$WORK/err"
     status=$?
     set -e
     err=$(cat "$WORK/err")
@@ -62,6 +65,20 @@ run_test "${presets[0]} ${presets[-1]}" ""
 expect_eq "two fail: status" "$status" 1
 expect_eq "two fail: presets run" "$ran" "$every"
 expect_eq "two fail: last line" "$(tail -n1 <<<"$err")" "physmem: these presets failed: ${presets[0]} ${presets[-1]}"
+
+# An architecture whose packages the mirror lacks skips its preset, named,
+# and costs nothing else; a preset that fails besides still fails the run.
+run_test "" "" "${presets[-1]}"
+expect_eq "the mirror lacks an architecture: status" "$status" 0
+expect_eq "the mirror lacks an architecture: presets run" "$ran" "$every"
+grep -qx "physmem: skipped in ${presets[-1]}: the whole preset: the mirror lacks packages of ${presets[-1]}: libc6 base-files" <<<"$err" ||
+    fail "the mirror lacks an architecture: no skip line in [$err]"
+expect_eq "the mirror lacks an architecture: last line" "$(tail -n1 <<<"$err")" \
+    "physmem: every preset passed but these, which could not run here: ${presets[-1]}"
+run_test "${presets[0]}" "" "${presets[-1]}"
+expect_eq "the mirror lacks an architecture, another fails: status" "$status" 1
+expect_eq "the mirror lacks an architecture, another fails: last line" "$(tail -n1 <<<"$err")" \
+    "physmem: these presets failed: ${presets[0]}"
 
 # A package the build needs stops it before any preset; a test tool that
 # cannot be had costs only the tests that need it, and is named.
