@@ -38,7 +38,10 @@ if ! mmdebstrap --variant=extract --architectures="$arch" --include="$packages" 
     # A mirror that carries only some architectures' packages of a release
     # (a partial mirror, or one caught between syncs) answers 404 for the
     # rest: the packages cannot be had here, and the runner says so.
-    missing=$(grep -B1 '404  Not Found' "$log" | awk '/^Err:/ { print $(NF - 2) }' | head -n 3 | tr '\n' ' ')
+    missing=$(grep -B1 '404  Not Found' "$log" | awk '/^Err:/ { print $(NF - 2) }' | head -n 3 | tr '\n' ' ' || true)
+    # A release that does not carry the architecture at all has no index of
+    # it (unstable carries no armel any more).
+    ! grep -q "did not find any indices for architecture '$arch'" "$log" || missing="all ($suite has no $arch)"
     [[ -z "$missing" ]] || echo "debian-root.sh: the mirror lacks packages of $arch: ${missing% }" >&2
     exit 1
 fi
