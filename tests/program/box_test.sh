@@ -74,15 +74,17 @@ expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
 
-# box_under_valgrind DISPLAY: the program under valgrind on DISPLAY; sets
+# box_or_end DISPLAY [PREFIX...]: the program on DISPLAY, behind PREFIX; sets
 # box_pid, and box_id once its box is up, left empty when the run ended first
 # or no box came within two minutes.
-box_under_valgrind() {
-    (cd "$WORK/box" && DISPLAY=$1 exec "${valgrind[@]}" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
+box_or_end() {
+    local display=$1
+    shift
+    (cd "$WORK/box" && DISPLAY=$display exec "$@" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
     box_pid=$!
     box_id=""
     for _ in $(seq 1200); do
-        box_id=$(DISPLAY=$1 windows_titled '^21 - physmem$' | head -n1)
+        box_id=$(DISPLAY=$display windows_titled '^21 - physmem$' | head -n1)
         [[ -z "$box_id" ]] && kill -0 "$box_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -99,7 +101,7 @@ glycin_faults_under_valgrind() {
 
 # Dismissed with Return under valgrind, the box leaves no use of freed memory
 # behind. The key is pressed once the box has the focus.
-box_under_valgrind "$DISPLAY"
+box_or_end "$DISPLAY" "${valgrind[@]}"
 start_xvfb
 if [[ -z "$box_id" ]] && glycin_faults_under_valgrind; then
     await_exit "valgrind's fault in the image loader"
@@ -125,7 +127,7 @@ else
     # window manager, and on a bare server where nothing stands between the
     # two.
     for display in "$DISPLAY" "$xvfb_display"; do
-        box_under_valgrind "$display"
+        box_or_end "$display" "${valgrind[@]}"
         [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
         if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
         await_exit "its box was destroyed"
@@ -285,14 +287,7 @@ expect_bytes "GTK cannot run, fatal report: stderr" "$WORK/err" \
 # first limit never shows a box, and one up to 32 must.
 first_box=""
 for limit in $(seq 4 32); do
-    (cd "$WORK/box" && exec prlimit --nofile="$limit" "$PHYSMEM" >"$WORK/out" 2>"$WORK/err") &
-    box_pid=$!
-    box_id=""
-    for _ in $(seq 300); do
-        box_id=$(windows_titled '^21 - physmem$' | head -n1)
-        [[ -z "$box_id" ]] && kill -0 "$box_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    box_or_end "$DISPLAY" prlimit --nofile="$limit"
     [[ -z "$box_id" ]] || press_on_box "$box_id" Return
     await_exit "$limit descriptors"
     expect_eq "$limit descriptors: status" "$box_status" 1
