@@ -19,16 +19,18 @@ set -euo pipefail
 # installs with its 64-bit half alone, and runs a 32-bit prefix only with
 # wine32:i386 beside it: without it, wineboot fails and unstable has no
 # wineserver at all.
+# shellcheck source=../../scripts/packages.sh
+source "$(dirname "$0")/../../scripts/packages.sh"
 wine_missing() {
     command -v wine >/dev/null || { echo wine; return; }
     command -v dpkg-query >/dev/null || return 0
-    dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installed' || echo wine32:i386
+    installed wine32:i386 || echo wine32:i386
 }
 # run.sh --missing: says what wine_missing says, and runs nothing.
 [[ "${1:-}" != --missing ]] || { wine_missing; exit 0; }
 # Without it nothing can run: status 77, which ctest counts as skipped.
-missing=$(wine_missing)
-[[ -z "$missing" ]] || { echo "skipped: $(basename "$1") under Wine ($missing is not installed)"; exit 77; }
+lacking=$(wine_missing)
+[[ -z "$lacking" ]] || { echo "skipped: $(basename "$1") under Wine ($lacking is not installed)"; exit 77; }
 program=$1
 shift
 root=${WINE_PREFIX_ROOT:?the build folder for Wine prefixes is not set}
