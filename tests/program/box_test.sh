@@ -91,12 +91,14 @@ box_or_end() {
 }
 
 # Unstable's 32-bit image loader, libglycin-2, faults under valgrind as it
-# loads the box's icon, before the box is up: an invalid read in
-# gly_loader_load at an address valgrind leaves unmapped, then SIGSEGV. The
-# same box comes up without valgrind (the other rows), so valgrind cannot
-# watch that box, and those rows say so.
+# loads the box's icon, before the box is up: an invalid read in its own code
+# (under gly_loader_load, on its thread gly-global-exec, whose stack
+# valgrind's 12 frames may not reach) at an address valgrind leaves
+# unmapped, then SIGSEGV. The same box comes up without valgrind (the other
+# rows), so valgrind cannot watch that box, and those rows say so.
 glycin_faults_under_valgrind() {
-    grep -q 'gly_loader_load' "$WORK/valgrind.log" && grep -q 'signal 11 (SIGSEGV)' "$WORK/valgrind.log"
+    grep -A1 'Invalid read' "$WORK/valgrind.log" | grep -q ' at .*(in .*/libglycin-2\.so[.0-9]*)$' &&
+        grep -q 'signal 11 (SIGSEGV)' "$WORK/valgrind.log"
 }
 
 # Dismissed with Return under valgrind, the box leaves no use of freed memory
