@@ -1,7 +1,7 @@
 // Whether a box reaches a user: the decision over every Windows generation,
 // session and station flag (a session 0 process cannot be made under Wine,
 // where every process is in session 1), and the facts of this very process.
-#include "host/visible_station_win.h"
+#include "host/box/visible_station_win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "host/system_file.h"
-#include "host/win_text.h"
+#include "host/files/system_file.h"
+#include "host/text/win_text.h"
 
 namespace host::system_file {
 

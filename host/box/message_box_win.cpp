@@ -1,11 +1,11 @@
 #include <windows.h>
 
-#include "host/message_box.h"
-#include "host/system_error.h"
-#include "host/system_file.h"
-#include "host/translation.h"
-#include "host/visible_station_win.h"
-#include "host/win_text.h"
+#include "host/box/message_box.h"
+#include "host/box/visible_station_win.h"
+#include "host/errors/system_error.h"
+#include "host/files/system_file.h"
+#include "host/text/translation.h"
+#include "host/text/win_text.h"
 
 namespace host {
 namespace {

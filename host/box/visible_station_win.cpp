@@ -1,4 +1,4 @@
-#include "host/visible_station_win.h"
+#include "host/box/visible_station_win.h"
 
 #include <windows.h>
 #include <versionhelpers.h>
