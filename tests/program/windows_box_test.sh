@@ -14,23 +14,11 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
+# shellcheck source=wine_trace.sh
+source "$(dirname "$0")/wine_trace.sh"
 wine_run=$(realpath "$2")
 need_wine "$wine_run"
 linguas=$(dirname "$0")/../../po/LINGUAS
-
-# message_box_calls: the MessageBoxW calls and results of Wine's trace in
-# $WORK/err, one a line, without thread ids, return addresses and string
-# addresses, the texts' escapes (\201e, \") decoded to UTF-8. -a, since the
-# trace can hold bytes that make grep take it for binary.
-message_box_calls() {
-    grep -aE '^[0-9a-f]+:(Call|Ret) +user32\.MessageBoxW' "$WORK/err" |
-        sed -E 's/^[0-9a-f]*://; s/ ret=[0-9a-f]*$//; s/[0-9a-f]{8} L"/L"/g' |
-        python3 -c 'import re, sys
-escape = re.compile(r"\\(?:([0-9a-f]{4})|(.))")
-text = escape.sub(lambda m: chr(int(m[1], 16)) if m[1] else {"n": "\n", "r": "\r", "t": "\t"}.get(m[2], m[2]),
-                  sys.stdin.read())
-sys.stdout.write(text)'
-}
 
 # button_rows PNG: how many rows of the picture hold the button, a white
 # face at least 40 pixels wide in the middle of the box: its shape, not its
