@@ -4,9 +4,10 @@
 # MessageBoxW calls (prompt, title, style 00000030: OK button, exclamation
 # icon), in English and in every language of its string table. The picture is
 # looked at only for what needs one: the box is shown, found by its title,
-# with its button drawn, and dismissed with Return, after which the program
-# ends with status 1 and zof is as it was. Nothing is read off the picture
-# as text, so the fonts Wine finds on the machine decide nothing. $2 is the
+# with its button drawn, and dismissed with Return, Escape or Alt+F4, after
+# each of which the program ends with status 1 and zof is as it was. Nothing
+# is read off the picture as text, so the fonts Wine finds on the machine
+# decide nothing. $2 is the
 # Wine runner, $3 where the picture of the box is kept.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -69,6 +70,25 @@ Ret  user32.MessageBoxW() retval=00000001'
 mkdir -p "$WORK/folder/zof"
 check_box "a folder named zof" "$WORK/folder" "$3"
 expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
+
+# However a person closes the box, on each Windows Wine can be: status 1 and
+# no second box. Windows answers IDOK (1) for Escape and Alt+F4 on a box with
+# an OK button alone; Wine answers IDCANCEL (2) for those two.
+prefix_name=${WINE_PREFIX_NAME:?}
+for version in winxp win7 win10; do
+    export WINE_PREFIX_NAME=$prefix_name-$version
+    "$wine_run" winecfg -v "$version" >/dev/null 2>&1 || fail "$version: winecfg -v $version"
+    for key in Return Escape alt+F4; do
+        show_box '^5 - physmem$' "$WORK/folder" env WINE_RELAY=user32.MessageBoxW "$wine_run"
+        [[ -z "$box_id" ]] || press_on_box "$box_id" "$key"
+        await_exit "$key"
+        answer=$(message_box_calls | sed -n 's/^Ret  user32.MessageBoxW() retval=0*//p' | tr '\n' ' ')
+        echo "$version, $key: status ${box_status:-none}, MessageBoxW answered $answer" >&2
+        expect_eq "$version, $key: status" "$box_status" 1
+        expect_eq "$version, $key: boxes" "$(message_box_calls | grep -c '^Call')" 1
+    done
+done
+export WINE_PREFIX_NAME=$prefix_name
 
 # A read-only zof: the user's own file, refused for writing. As root Wine
 # would write it, so the program runs as an ordinary user.
