@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include "host/box/message_box.h"
 #include "host/box/visible_station_win.h"
@@ -47,7 +48,22 @@ void WriteBoxLine(const std::string& prompt, const std::string& title) {
     if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 
+// The manifest asks for version 6 of the common controls, which hold the
+// box's button and text too; Microsoft asks a program to initialise them
+// before it makes one, and XP has been reported to show no box otherwise.
+// Bound by name here, not imported, so that a successful run never loads
+// comctl32. Without it the box is tried all the same.
+void InitialiseCommonControls() {
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
+    const FARPROC address = comctl32 == nullptr ? nullptr : GetProcAddress(comctl32, "InitCommonControlsEx");
+    if (address == nullptr) return;
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    reinterpret_cast<InitFunction>(reinterpret_cast<void*>(address))(&classes);
+}
+
 void ShowBox(const std::string& prompt, int style, const std::string& title) {
+    InitialiseCommonControls();
     SetLastError(ERROR_SUCCESS);
     // The style is the system's own: buttons and icon as Windows reads them.
     const int answer = MessageBoxW(nullptr, Widened(prompt).c_str(), Widened(title).c_str(), static_cast<UINT>(style));

@@ -53,7 +53,7 @@ check_box() {
     env "$@" "$wine_run" wineboot >/dev/null 2>&1 || fail "$name: the Wine prefix could not be made"
     rm -f "$WORK/client.png"
     BOX_WAIT=60 box_checks=picture_inside dismiss_box '^5 - physmem$' "$screenshot" "$dir" \
-        env WINE_RELAY=user32.MessageBoxW "$@" "$wine_run"
+        env "WINE_RELAY=comctl32.InitCommonControlsEx;user32.MessageBoxW" "$@" "$wine_run"
     [[ -n "$box_id" ]] || return 0
     local rows
     rows=$(button_rows "$WORK/client.png")
@@ -65,6 +65,13 @@ check_box() {
     expect_eq "$name: the box as asked for and answered" "$(message_box_calls)" \
         'Call user32.MessageBoxW(00000000,L"Cannot open "zof" for output: Access denied.",L"5 - physmem",00000030)
 Ret  user32.MessageBoxW() retval=00000001'
+    # XP draws the box's buttons with version 6 of the common controls, which
+    # the manifest asks for, only once the program has initialised them.
+    expect_eq "$name: the common controls initialised, then the box" \
+        "$(grep -aoE '^[0-9a-f]+:Ret +(comctl32\.InitCommonControlsEx|user32\.MessageBoxW)\(\) retval=[0-9a-f]+' \
+            "$WORK/err" | sed -E 's/^[0-9a-f]*://; s/ +/ /g' || true)" \
+        'Ret comctl32.InitCommonControlsEx() retval=00000001
+Ret user32.MessageBoxW() retval=00000001'
 }
 
 mkdir -p "$WORK/folder/zof"
