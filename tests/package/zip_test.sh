@@ -37,7 +37,8 @@ for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10
     'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
     'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder' \
     'so zof lands beside it' 'runs from a temporary folder that Windows deletes' 'C:\Windows\SysWOW64\zof' \
-    'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
+    'started from a network folder' 'enters its folder with cd runs in C:\Windows, since cmd cannot make such a' \
+    'folder a drive letter until popd' \
     'longer than 258 characters, even with long paths enabled' \
     'tick "Unblock" (a checkbox from Windows 8 on' "Unblock-File physmem-$version-win32.zip" \
     '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
@@ -60,7 +61,7 @@ expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expect
 # started by cmd from another folder: zof lands beside it and the figure is
 # printed; where zof cannot be written, it ends with status 1. Wine's cmd
 # stands in for Windows's.
-sed -n $'/^  @echo off\r$/,/^  for \/f /s/^  //p' README.txt >memory.bat
+sed -n $'/^  @echo off\r$/,/^  popd\r$/s/^  //p' README.txt >memory.bat
 [[ -s memory.bat ]] || fail "README.txt has no batch file"
 batch="Z:${WORK//\//\\}\\unpacked\\memory.bat"
 run_batch() {
