@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "child_end_win.h"
+
 namespace {
 
 constexpr DWORD kWaitMilliseconds = 60000;
@@ -64,17 +66,9 @@ int HoldWhileRunning(const wchar_t* path, DWORD milliseconds, DWORD sharing, wch
     if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return Fail("CreateProcessW");
-    const DWORD held = WaitForSingleObject(process.hProcess, milliseconds);
+    WaitForSingleObject(process.hProcess, milliseconds);
     CloseHandle(file);
-    if (held != WAIT_OBJECT_0 && WaitForSingleObject(process.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 259);
-        std::printf("still running after %lu s\n", kWaitMilliseconds / 1000);
-        return 4;
-    }
-    const DWORD ended = GetTickCount();
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    std::printf("status %lu after %lu ms\n", status, ended - started);
+    if (!ReportEnd(process, started, kWaitMilliseconds)) return 4;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <string>
 
+#include "child_end_win.h"
+
 namespace {
 
 constexpr DWORD kWaitMilliseconds = 30000;
@@ -67,15 +69,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const DWORD started = GetTickCount();
     ResumeThread(process.hThread);
-    if (WaitForSingleObject(process.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 259);
-        std::printf("still running after %lu s\n", kWaitMilliseconds / 1000);
-        return 4;
-    }
-    const DWORD ended = GetTickCount();
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    std::printf("status %lu after %lu ms\n", status, ended - started);
+    if (!ReportEnd(process, started, kWaitMilliseconds)) return 4;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;
