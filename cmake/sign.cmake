@@ -4,23 +4,28 @@
 get_filename_component(folder ${UNSIGNED} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})
 file(COPY_FILE ${PROGRAM} ${UNSIGNED})
+# The SHA-1 signature gets the Authenticode timestamp (-t), the only kind XP
+# and Vista read: with none they hold it valid only until the certificate
+# expires. The SHA-256 one gets an RFC 3161 timestamp (-ts).
 if(TIMESTAMP_URL)
-  set(when -ts ${TIMESTAMP_URL})
+  set(when_sha1 -t ${AUTHENTICODE_TIMESTAMP_URL})
+  set(when_sha256 -ts ${TIMESTAMP_URL})
 else()
-  set(when -time ${TIME})
+  set(when_sha1 -time ${TIME})
+  set(when_sha256 -time ${TIME})
 endif()
 set(described -n ${NAME})
 if(URL)
   list(APPEND described -i ${URL})
 endif()
-# Two signatures, each timestamped the same way: SHA-1 first, the one XP and
-# Vista read, since they cannot check a SHA-256 file digest; then SHA-256,
-# nested in the first, for the systems that can.
+# Two signatures: SHA-1 first, the one XP and Vista read, since they cannot
+# check a SHA-256 file digest; then SHA-256, nested in the first, for the
+# systems that can.
 set(signing ${UNSIGNED})
 set(nesting "")
 foreach(digest sha1 sha256)
   execute_process(
-    COMMAND ${OSSLSIGNCODE} sign -certs ${CERT} -key ${KEY} -h ${digest} ${nesting} ${described} ${when}
+    COMMAND ${OSSLSIGNCODE} sign -certs ${CERT} -key ${KEY} -h ${digest} ${nesting} ${described} ${when_${digest}}
             -in ${signing} -out ${PROGRAM}.${digest}
     RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(failed)

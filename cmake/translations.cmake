@@ -14,7 +14,7 @@ set(TEMPLATE ${PO_DIR}/${PROJECT_NAME}.pot)
 
 # Every source of the program, both platforms' halves: one template for both.
 file(GLOB TRANSLATED_SOURCES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/host/*.cpp ${PROJECT_SOURCE_DIR}/memory/*.cpp
+     ${PROJECT_SOURCE_DIR}/host/*/*.cpp ${PROJECT_SOURCE_DIR}/memory/*.cpp
      ${PROJECT_SOURCE_DIR}/valuefile/*.cpp ${PROJECT_SOURCE_DIR}/startup/*.cpp)
 # No version in the template: a new release needs no new template.
 set(XGETTEXT_COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=Translated

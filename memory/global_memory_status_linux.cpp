@@ -1,7 +1,7 @@
 #include <cerrno>
 
-#include "host/system_error.h"
-#include "host/translation.h"
+#include "host/errors/system_error.h"
+#include "host/text/translation.h"
 #include "memory/memory_status.h"
 #include "memory/total_phys_linux.h"
 

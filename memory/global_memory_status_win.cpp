@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "host/system_error.h"
-#include "host/translation.h"
+#include "host/errors/system_error.h"
+#include "host/text/translation.h"
 #include "memory/memory_status.h"
 
 namespace memory {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/program.h"
+#include "host/process/program.h"
 #include "memory/memory_status.h"
 #include "memory/value_text.h"
 #include "valuefile/write_file.h"

@@ -1,4 +1,4 @@
-#include "host/program.h"
+#include "host/process/program.h"
 #include "startup/form1.h"
 
 int main() { host::StartWith<Form1>(); }

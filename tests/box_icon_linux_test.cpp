@@ -1,4 +1,4 @@
-#include "host/box_icon_linux.h"
+#include "host/box/box_icon_linux.h"
 
 #include <gtest/gtest.h>
 

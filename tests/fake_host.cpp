@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <new>
 
-#include "host/files.h"
-#include "host/host_error.h"
-#include "host/message_box.h"
+#include "host/box/message_box.h"
+#include "host/errors/host_error.h"
+#include "host/files/files.h"
 
 namespace fake_host {
 namespace {

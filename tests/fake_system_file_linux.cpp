@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "host/system_file.h"
+#include "host/files/system_file.h"
 
 namespace fake_system_file {
 namespace {

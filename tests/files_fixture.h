@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/files.h"
-#include "host/host_error.h"
+#include "host/errors/host_error.h"
+#include "host/files/files.h"
 
 // A fresh directory per test; every file number is closed afterwards.
 class FilesTest : public testing::Test {

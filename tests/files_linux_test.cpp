@@ -1,4 +1,4 @@
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "host/system_file.h"
+#include "host/files/system_file.h"
 #include "tests/files_fixture.h"
 
 namespace {

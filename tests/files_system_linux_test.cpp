@@ -1,4 +1,4 @@
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <gtest/gtest.h>
 

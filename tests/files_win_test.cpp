@@ -1,4 +1,4 @@
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/system_file.h"
+#include "host/files/system_file.h"
 #include "tests/files_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/program.h"
+#include "host/process/program.h"
 #include "tests/fake_host.h"
 
 // The whole run against the fake host, each in a child process, since the

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "host/host_error.h"
+#include "host/errors/host_error.h"
 #include "memory/memory_status.h"
 #include "memory/total_phys_linux.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "host/translation_win.h"
+#include "host/text/translation_win.h"
 
 namespace {
 

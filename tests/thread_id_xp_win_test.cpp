@@ -1,4 +1,4 @@
-#include "host/thread_id_xp_win.h"
+#include "host/cxx_runtime/thread_id_xp_win.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/thrown_header_linux.h"
+#include "host/cxx_runtime/thrown_header_linux.h"
 
 // The program hands out the memory of its exceptions itself, leaving the
 // runtime's header in front of each; this test binary uses the runtime's own

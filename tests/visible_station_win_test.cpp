@@ -1,7 +1,8 @@
 // Whether a box reaches a user: the decision over every Windows generation,
-// session and station flag (a session 0 process cannot be made under Wine,
-// where every process is in session 1), and the facts of this very process.
-#include "host/visible_station_win.h"
+// session, console and station flag (Wine puts every process in session 1,
+// with its own session on the console and connected), and the facts of this
+// very process.
+#include "host/box/visible_station_win.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,51 @@ TEST(VisibleStation, SessionZeroHidesTheBoxFromVistaOn) {
         {kVista, kUnknown, 0, kInvisible, false},
     };
     for (const auto& c : cases) {
-        const host::StationFacts facts{c.sessionZeroIsolated, c.sessionKnown, c.session, c.stationVisible};
+        const host::StationFacts facts{c.sessionZeroIsolated, c.sessionKnown, c.session, c.stationVisible, kUnknown, 0,
+                                       kUnknown, false};
         EXPECT_EQ(host::UserSeesBox(facts), c.seen)
             << (c.sessionZeroIsolated ? "Vista or later" : "XP or 2003") << ", session "
             << (c.sessionKnown ? std::to_string(c.session) : "unknown") << ", station "
             << (c.stationVisible ? "visible" : "invisible");
     }
+}
+
+// On XP and Server 2003 session 0 is seen only while it has the console and
+// a user logged on to it and connected.
+TEST(VisibleStation, XpSessionZeroOnlyWhileItsUserIsAtTheConsole) {
+    constexpr unsigned long kPassing = 0xFFFFFFFF;  // the console between two sessions
+    const struct {
+        bool consoleKnown;
+        unsigned long consoleSession;
+        bool stateKnown;
+        bool userConnected;
+        bool seen;
+        const char* what;
+    } cases[] = {
+        {kKnown, 0, kKnown, true, true, "the console user, or a service's box on the console user's desktop"},
+        {kKnown, 1, kKnown, false, false, "another user has the console (fast user switching)"},
+        {kKnown, 1, kKnown, true, false, "another user has the console, session 0 reported connected"},
+        {kKnown, kPassing, kKnown, true, false, "the console passing between sessions"},
+        {kKnown, 0, kKnown, false, false, "the logon screen, or a server used over Remote Desktop alone"},
+        {kKnown, 0, kUnknown, false, true, "the state not told: the box, as before"},
+        {kUnknown, 0, kKnown, false, false, "no console session told, no user connected"},
+        {kUnknown, 0, kUnknown, false, true, "nothing told: the box, as before"},
+    };
+    for (const auto& c : cases) {
+        const host::StationFacts facts{kXp,          kKnown,        0, kVisible, c.consoleKnown, c.consoleSession,
+                                       c.stateKnown, c.userConnected};
+        EXPECT_EQ(host::UserSeesBox(facts), c.seen) << c.what;
+        // An invisible station is seen by nobody, whatever the console.
+        const host::StationFacts hidden{kXp,          kKnown,        0, kInvisible, c.consoleKnown, c.consoleSession,
+                                        c.stateKnown, c.userConnected};
+        EXPECT_FALSE(host::UserSeesBox(hidden)) << c.what << ", on an invisible station";
+        // From Vista on session 0 is never seen.
+        const host::StationFacts vista{kVista,       kKnown,        0, kVisible, c.consoleKnown, c.consoleSession,
+                                       c.stateKnown, c.userConnected};
+        EXPECT_FALSE(host::UserSeesBox(vista)) << c.what << ", on Vista";
+    }
+    // Another session than 0 on XP: the console's facts are not asked for.
+    EXPECT_TRUE(host::UserSeesBox({kXp, kKnown, 1, kVisible, kKnown, 0, kKnown, false}));
 }
 
 // The test runs as a user runs a program: in a session of its own (under

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_error.h"
+#include "host/errors/host_error.h"
 #include "tests/fake_host.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "host/files.h"
-#include "host/host_error.h"
-#include "host/message_box.h"
+#include "host/box/message_box.h"
+#include "host/errors/host_error.h"
+#include "host/files/files.h"
 
 namespace valuefile {
 namespace {

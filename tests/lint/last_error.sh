@@ -7,7 +7,7 @@
 set -euo pipefail
 src=$1
 allowed=' *((const )?[A-Za-z_:]+ [a-z][A-Za-z]* = |([a-z]+ [A-Za-z]+\(\) \{ )?return )(static_cast<[a-z]+>\()?GetLastError\(\)\)?;( \})?$'
-found=$(cd "$src" && grep -n 'GetLastError' host/*.cpp memory/*.cpp valuefile/*.cpp startup/*.cpp || true)
+found=$(cd "$src" && grep -n 'GetLastError' host/*/*.cpp memory/*.cpp valuefile/*.cpp startup/*.cpp || true)
 [[ -n "$found" ]] || { echo "FAIL: no GetLastError() found in $src: wrong source tree?" >&2; exit 1; }
 bad=$(grep -vE "^[^:]+:[0-9]+:$allowed" <<<"$found" || true)
 if [[ -n "$bad" ]]; then

@@ -3,11 +3,13 @@
 # its folder release/: the zip, the source tarball and SHA256SUMS for the
 # two, with Windows line ends, which sha256sum checks; the zip is the same
 # bytes when it is made again later, from files of other times, in another
-# time zone.
+# time zone; the tarball unpacks into physmem-VERSION/, every file the same
+# bytes as in the sources $4, as the native build's tarball does.
 # shellcheck source=../program/lib.sh
 source "$(dirname "$0")/../program/lib.sh"
 build=$(realpath "$2")
 version=$3
+source_dir=$(realpath "$4")
 release=$build/release
 zip=physmem-$version-win32.zip
 tarball=physmem-$version.tar.gz
@@ -21,6 +23,20 @@ expect_eq "release files" "$(cd "$release" && find . -mindepth 1 -printf '%P\n' 
 cmp "$release/SHA256SUMS" "$WORK/sums" ||
     fail "SHA256SUMS: got [$(od -An -c "$release/SHA256SUMS" | tr -s ' ')], expected [$(od -An -c "$WORK/sums" | tr -s ' ')]"
 (cd "$release" && sha256sum --check --strict --quiet SHA256SUMS) || fail "sha256sum --check SHA256SUMS"
+
+# The tarball as CONTRIBUTING unpacks it: one folder, physmem-VERSION/, which
+# cmake -S names; the zip's files at its top.
+tar -tzf "$release/$tarball" >"$WORK/tarball.list" || fail "tar -tzf $tarball"
+expect_eq "entries of $tarball outside physmem-$version/" "$(grep -v "^physmem-$version/" "$WORK/tarball.list" || true)" ""
+echo "the tarball's first entries: $(head -n 3 "$WORK/tarball.list" | tr '\n' ' ')" >&2
+mkdir "$WORK/unpacked"
+tar -xzf "$release/$tarball" -C "$WORK/unpacked"
+expect_eq "what $tarball unpacks into" "$(ls -A "$WORK/unpacked")" "physmem-$version"
+differing=$(cd "$WORK/unpacked/physmem-$version" && find . -type f -printf '%P\n' | while IFS= read -r file; do
+    cmp -s "$file" "$source_dir/$file" || echo "$file"
+done)
+expect_eq "files of $tarball that differ from the sources" "$differing" ""
+expect_eq "the zip's entries outside its top" "$(zipinfo -1 "$release/$zip" | grep / || true)" ""
 
 # Every file of the zip from another day, and the zip made in another time
 # zone: its entries still carry the changelog's date and time, and its bytes

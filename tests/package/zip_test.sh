@@ -37,12 +37,15 @@ for line in "physmem $version for Windows" 'Windows XP SP3, Vista, 7, 8, 8.1, 10
     'start /wait physmem.exe' 'echo %ERRORLEVEL%' 'Start-Process physmem.exe -Wait -PassThru' '$run.ExitCode' \
     'the shortcut'"'"'s "Start in" folder' '"Start in (optional)" folder' \
     'so zof lands beside it' 'runs from a temporary folder that Windows deletes' 'C:\Windows\SysWOW64\zof' \
-    'started from a network folder' 'C:\Windows, since cmd cannot make such a folder its current one' \
-    'longer than 258 characters, even with long paths enabled' \
-    'tick "Unblock" (a checkbox from Windows 8 on' "Unblock-File physmem-$version-win32.zip" \
+    'started from a network folder' 'enters its folder with cd runs in C:\Windows, since cmd cannot make such a' \
+    'longer than 258 characters, even with long paths enabled' 'version 1607 and later with long paths enabled' \
+    'the files extracted' '"Unblock" or click the "Unblock" button' 'Unblock-File physmem.exe' \
     '"Digital Signatures" tab naming its publisher' 'click "More info", then "Run anyway"' \
     'Smart App Control' 'Unblock does not help' "certutil -hashfile physmem-$version-win32.zip SHA256" \
-    "Get-FileHash physmem-$version-win32.zip" 'Windows XP has neither command' \
+    "Get-FileHash physmem-$version-win32.zip" 'On Windows XP and Vista, which have neither' \
+    'folder a drive letter until popd' 'A reader that holds on longer gets the box "32 - physmem"' \
+    'the line is UTF-8, without a byte order mark' 'Get-Content -Encoding UTF8 physmem.err' \
+    'On XP and Server 2003, session 0 is the console user'"'"'s' \
     'writes the warning as one line to' 'the standard error the caller gave it and ends with status 1' \
     'starts it in session 0, the services'"'"' own' \
     'Report a bug to whoever gave you this copy of physmem, with what the box' \
@@ -60,7 +63,7 @@ expect_eq "unpacked program: zof" "$(cat "$WORK/run/zof" 2>/dev/null)" "$(expect
 # started by cmd from another folder: zof lands beside it and the figure is
 # printed; where zof cannot be written, it ends with status 1. Wine's cmd
 # stands in for Windows's.
-sed -n $'/^  @echo off\r$/,/^  for \/f /s/^  //p' README.txt >memory.bat
+sed -n $'/^  @echo off\r$/,/^  popd\r$/s/^  //p' README.txt >memory.bat
 [[ -s memory.bat ]] || fail "README.txt has no batch file"
 batch="Z:${WORK//\//\\}\\unpacked\\memory.bat"
 run_batch() {

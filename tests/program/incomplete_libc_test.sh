@@ -22,7 +22,7 @@ mkdir -p "$WORK/directory/zof"
 english=$'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 german=$'21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis\n'
 found=0
-for source in "$sources"/host/*_linux.cpp; do
+for source in "$sources"/host/*/*_linux.cpp; do
     expected=$german
     [[ "$source" != */translation_linux.cpp ]] || expected=$english
     for call in $(grep -o 'Bind(kLoadedLibraries, "[a-z_0-9]*"' "$source" | cut -d'"' -f2); do

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/bind_linux.h"
+#include "host/libc/libc_lookup_linux.h"
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "child_end_win.h"
+
 namespace {
 
 constexpr DWORD kWaitMilliseconds = 30000;
@@ -127,15 +129,7 @@ int wmain(int argc, wchar_t** argv) {
                         nullptr, &startup, &process))
         return Fail("CreateProcessW");
     if (standardError != nullptr && !console) CloseHandle(standardError);
-    if (WaitForSingleObject(process.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 259);
-        std::fprintf(report, "still running after %lu s\n", kWaitMilliseconds / 1000);
-        return 4;
-    }
-    const DWORD ended = GetTickCount();
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    std::fprintf(report, "status %lu after %lu ms\n", status, ended - started);
+    if (!ReportEnd(process, started, kWaitMilliseconds, report)) return 4;
     if (console && !ReportShown(standardError)) return Fail("reading the console");
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

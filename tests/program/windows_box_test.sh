@@ -4,9 +4,10 @@
 # MessageBoxW calls (prompt, title, style 00000030: OK button, exclamation
 # icon), in English and in every language of its string table. The picture is
 # looked at only for what needs one: the box is shown, found by its title,
-# with its button drawn, and dismissed with Return, after which the program
-# ends with status 1 and zof is as it was. Nothing is read off the picture
-# as text, so the fonts Wine finds on the machine decide nothing. $2 is the
+# with its button drawn, and dismissed with Return, Escape or Alt+F4, after
+# each of which the program ends with status 1 and zof is as it was. Nothing
+# is read off the picture as text, so the fonts Wine finds on the machine
+# decide nothing. $2 is the
 # Wine runner, $3 where the picture of the box is kept.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -14,23 +15,11 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/xvfb.sh"
 # shellcheck source=languages.sh
 source "$(dirname "$0")/languages.sh"
+# shellcheck source=wine_trace.sh
+source "$(dirname "$0")/wine_trace.sh"
 wine_run=$(realpath "$2")
 need_wine "$wine_run"
 linguas=$(dirname "$0")/../../po/LINGUAS
-
-# message_box_calls: the MessageBoxW calls and results of Wine's trace in
-# $WORK/err, one a line, without thread ids, return addresses and string
-# addresses, the texts' escapes (\201e, \") decoded to UTF-8. -a, since the
-# trace can hold bytes that make grep take it for binary.
-message_box_calls() {
-    grep -aE '^[0-9a-f]+:(Call|Ret) +user32\.MessageBoxW' "$WORK/err" |
-        sed -E 's/^[0-9a-f]*://; s/ ret=[0-9a-f]*$//; s/[0-9a-f]{8} L"/L"/g' |
-        python3 -c 'import re, sys
-escape = re.compile(r"\\(?:([0-9a-f]{4})|(.))")
-text = escape.sub(lambda m: chr(int(m[1], 16)) if m[1] else {"n": "\n", "r": "\r", "t": "\t"}.get(m[2], m[2]),
-                  sys.stdin.read())
-sys.stdout.write(text)'
-}
 
 # button_rows PNG: how many rows of the picture hold the button, a white
 # face at least 40 pixels wide in the middle of the box: its shape, not its
@@ -64,7 +53,7 @@ check_box() {
     env "$@" "$wine_run" wineboot >/dev/null 2>&1 || fail "$name: the Wine prefix could not be made"
     rm -f "$WORK/client.png"
     BOX_WAIT=60 box_checks=picture_inside dismiss_box '^5 - physmem$' "$screenshot" "$dir" \
-        env WINE_RELAY=user32.MessageBoxW "$@" "$wine_run"
+        env "WINE_RELAY=comctl32.InitCommonControlsEx;user32.MessageBoxW" "$@" "$wine_run"
     [[ -n "$box_id" ]] || return 0
     local rows
     rows=$(button_rows "$WORK/client.png")
@@ -76,11 +65,37 @@ check_box() {
     expect_eq "$name: the box as asked for and answered" "$(message_box_calls)" \
         'Call user32.MessageBoxW(00000000,L"Cannot open "zof" for output: Access denied.",L"5 - physmem",00000030)
 Ret  user32.MessageBoxW() retval=00000001'
+    # XP draws the box's buttons with version 6 of the common controls, which
+    # the manifest asks for, only once the program has initialised them.
+    expect_eq "$name: the common controls initialised, then the box" \
+        "$(grep -aoE '^[0-9a-f]+:Ret +(comctl32\.InitCommonControlsEx|user32\.MessageBoxW)\(\) retval=[0-9a-f]+' \
+            "$WORK/err" | sed -E 's/^[0-9a-f]*://; s/ +/ /g' || true)" \
+        'Ret comctl32.InitCommonControlsEx() retval=00000001
+Ret user32.MessageBoxW() retval=00000001'
 }
 
 mkdir -p "$WORK/folder/zof"
 check_box "a folder named zof" "$WORK/folder" "$3"
 expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
+
+# However a person closes the box, on each Windows Wine can be: status 1 and
+# no second box. Windows answers IDOK (1) for Escape and Alt+F4 on a box with
+# an OK button alone; Wine answers IDCANCEL (2) for those two.
+prefix_name=${WINE_PREFIX_NAME:?}
+for version in winxp win7 win10; do
+    export WINE_PREFIX_NAME=$prefix_name-$version
+    "$wine_run" winecfg -v "$version" >/dev/null 2>&1 || fail "$version: winecfg -v $version"
+    for key in Return Escape alt+F4; do
+        show_box '^5 - physmem$' "$WORK/folder" env WINE_RELAY=user32.MessageBoxW "$wine_run"
+        [[ -z "$box_id" ]] || press_on_box "$box_id" "$key"
+        await_exit "$key"
+        answer=$(message_box_calls | sed -n 's/^Ret  user32.MessageBoxW() retval=0*//p' | tr '\n' ' ')
+        echo "$version, $key: status ${box_status:-none}, MessageBoxW answered $answer" >&2
+        expect_eq "$version, $key: status" "$box_status" 1
+        expect_eq "$version, $key: boxes" "$(message_box_calls | grep -c '^Call')" 1
+    done
+done
+export WINE_PREFIX_NAME=$prefix_name
 
 # A read-only zof: the user's own file, refused for writing. As root Wine
 # would write it, so the program runs as an ordinary user.

@@ -10,7 +10,8 @@
 # box, if one were asked for, would wait. $2 is the Wine runner, $3 the
 # helper that starts a program on a window station of its own
 # (other_station_win.cpp), $4 the windowed program that says whether it was
-# given a console (console_probe_win.cpp).
+# given a console (console_probe_win.cpp), $5 the helper that starts a program
+# in session 0 (session_zero_win.cpp).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
@@ -56,25 +57,54 @@ status 2'
 expect_eq "refusing standard error: the file" "$(cat "$WORK/refusing.txt")" kept
 expect_eq "zof is still a folder" "$([[ -d "$WORK/folder/zof" ]] && echo yes)" yes
 
-# Session 0 is the services' own from Vista on, and the console user's on XP:
-# only Vista and later ask which session the program is in. Wine puts every
-# process in session 1, so what follows from session 0 is a unit test's
-# (visible_station_win_test.cpp); here, that the question is asked where it
-# should be, with Wine set to be each Windows in turn. No display: each run
-# asks twice (the warning, then the fatal report), then ends with status 2.
+# Session 0 is the services' own from Vista on, and the console user's on XP,
+# with Wine set to be each Windows in turn and the program put in session 0
+# by a helper ($5, session_zero_win.cpp). From Vista on no box is asked for,
+# though the display is there: the line on the standard error file, status
+# 1. On XP the program asks which session has the console and whether session
+# 0's user is connected, and, Wine answering session 0 and nothing of its
+# state (Wine 8 has no WTSConnectState), asks for the box. Wine shows no
+# window in a session 0 it never made, so that run has no display: the
+# warning, then the fatal report, each asked for in vain after the same
+# questions, status 2. (That XP's
+# session 0 gets no box while another user has the console, or nobody is
+# logged on to it, Wine cannot show: visible_station_win_test.cpp checks the
+# decision.)
+session_zero=$(realpath "$5")
 mkdir -p "$WORK/versions/zof"
-for row in "winxp|Microsoft Windows 5.1.2600|" "win7|Microsoft Windows 6.1.7601|1 1 "; do
-    IFS='|' read -r version banner sessions <<<"$row"
+traced='KERNEL32.WTSGetActiveConsoleSessionId;wtsapi32.WTSQuerySessionInformationW;user32.MessageBoxW'
+# asked: the console's questions and the boxes of the trace, one a line.
+asked() {
+    grep -aoE '^[0-9a-f]+:(Ret +(KERNEL32\.WTSGetActiveConsoleSessionId\(\) retval=[0-9a-f]+|wtsapi32\.WTSQuerySessionInformationW)|Call user32\.MessageBoxW\([0-9a-f]+,[0-9a-f]+ L"[^"]*\\"zof\\"[^"]*|Call user32\.MessageBoxW\([0-9a-f]+,[0-9a-f]+ L"fatal)' \
+        "$WORK/err" | sed -E 's/^[0-9a-f]*://; s/ +/ /g; s/\([0-9a-f]+,[0-9a-f]+ L/(L/' || true
+}
+for row in "winxp|Microsoft Windows 5.1.2600|-u DISPLAY|2" "vista|Microsoft Windows 6.0.6002||1" \
+    "win7|Microsoft Windows 6.1.7601||1"; do
+    IFS='|' read -r version banner display status <<<"$row"
     export WINE_PREFIX_NAME=$prefix_name-$version
     "$wine_run" winecfg -v "$version" >/dev/null 2>&1 || fail "$version: winecfg -v $version"
     expect_eq "$version: the version Wine gives" "$("$wine_run" cmd /c ver 2>/dev/null | tr -d '\r' | grep .)" "$banner"
-    run_in "$WORK/versions" env -u DISPLAY WINE_RELAY=KERNEL32.ProcessIdToSessionId "$wine_run"
-    expect_eq "$version: status" "$status" 2
-    # Wine's trace of each call's end: "Ret  KERNEL32.ProcessIdToSessionId()
-    # retval=00000001 ...", 1 for an answer.
-    expect_eq "$version: the calls of ProcessIdToSessionId, and their results" \
-        "$(grep -ao 'Ret  KERNEL32.ProcessIdToSessionId() retval=[0-9a-f]*' "$WORK/err" | sed 's/.*retval=0*//' |
-            tr '\n' ' ')" "$sessions"
+    # shellcheck disable=SC2086 # $display is one option and its word, or none
+    (cd "$WORK/versions" && env $display WINE_RELAY="$traced" "$wine_run" "$session_zero" \
+        "$(windows_path "$WORK/versions/err.txt")" "$(windows_path "$PHYSMEM")" >"$WORK/out" 2>"$WORK/err") ||
+        fail "$version, session 0: the helper failed: $(cat "$WORK/out")"
+    echo "$version, session 0: $(tr -d '\r' <"$WORK/out")" >&2
+    expect_eq "$version, session 0: status" "$(tr -d '\r' <"$WORK/out" | sed -E 's/ after [0-9]+ ms$//')" \
+        "status $status"
+    if [[ $version == winxp ]]; then
+        expect_eq "$version, session 0: what the program asked" "$(asked)" \
+            'Ret KERNEL32.WTSGetActiveConsoleSessionId() retval=00000000
+Ret wtsapi32.WTSQuerySessionInformationW
+Call user32.MessageBoxW(L"Cannot open \"zof\" for output: Access denied.
+Ret KERNEL32.WTSGetActiveConsoleSessionId() retval=00000000
+Ret wtsapi32.WTSQuerySessionInformationW
+Call user32.MessageBoxW(L"fatal'
+        expect_bytes "$version, session 0: standard error" "$WORK/versions/err.txt" ""
+    else
+        expect_eq "$version, session 0: what the program asked" "$(asked)" ""
+        expect_bytes "$version, session 0: standard error" "$WORK/versions/err.txt" \
+            $'5 - physmem: Cannot open "zof" for output: Access denied.\r\n'
+    fi
 done
 export WINE_PREFIX_NAME=$prefix_name
 

@@ -1,4 +1,4 @@
-#include "host/translation.h"
+#include "host/text/translation.h"
 
 namespace host {
 

@@ -6,11 +6,11 @@
 #include <csignal>
 #include <string>
 
-#include "host/credentials_linux.h"
-#include "host/host_error.h"
-#include "host/program.h"
-#include "host/standard_error_linux.h"
-#include "host/translation.h"
+#include "host/errors/host_error.h"
+#include "host/process/borrowed_rights_linux.h"
+#include "host/process/program.h"
+#include "host/process/standard_error_linux.h"
+#include "host/text/translation.h"
 
 namespace host {
 namespace {

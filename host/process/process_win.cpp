@@ -1,4 +1,4 @@
-#include "host/program.h"
+#include "host/process/program.h"
 
 namespace host {
 

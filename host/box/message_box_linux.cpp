@@ -14,14 +14,14 @@
 #include <new>
 #include <string>
 
-#include "host/bind_linux.h"
-#include "host/credentials_linux.h"
-#include "host/gtk_box_linux.h"
-#include "host/message_box.h"
-#include "host/standard_error_linux.h"
-#include "host/system_error.h"
-#include "host/system_file.h"
-#include "host/translation.h"
+#include "host/box/gtk_box_linux.h"
+#include "host/box/message_box.h"
+#include "host/errors/system_error.h"
+#include "host/files/system_file.h"
+#include "host/libc/libc_lookup_linux.h"
+#include "host/process/borrowed_rights_linux.h"
+#include "host/process/standard_error_linux.h"
+#include "host/text/translation.h"
 
 // The box is shown by a process of its own. GTK can fail in ways no caller
 // can catch: its own abort when it finds no descriptor, memory or thread to

@@ -1,13 +1,13 @@
-#include "host/files.h"
+#include "host/files/files.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "host/system_error.h"
-#include "host/system_file.h"
-#include "host/translation.h"
+#include "host/errors/system_error.h"
+#include "host/files/system_file.h"
+#include "host/text/translation.h"
 
 namespace host {
 namespace {

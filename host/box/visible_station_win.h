@@ -13,6 +13,13 @@ struct StationFacts {
     // The window station is flagged visible (WSF_VISIBLE), or its flags
     // could not be read.
     bool stationVisible;
+    // Asked on XP and Server 2003 in session 0 alone: the session attached
+    // to the physical console, and whether a user is logged on to session 0
+    // and connected to it, where the system told them.
+    bool consoleKnown;
+    unsigned long consoleSession;
+    bool sessionZeroStateKnown;
+    bool sessionZeroUserConnected;
 };
 
 // Whether a box shown with these facts reaches a user.

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "host/system_file.h"
-#include "host/win_text.h"
+#include "host/files/system_file.h"
+#include "host/text/win_text.h"
 
 namespace host::system_file {
 
@@ -17,10 +17,13 @@ namespace {
 HANDLE AsHandle(Handle handle) { return reinterpret_cast<HANDLE>(handle); }  // NOLINT(performance-no-int-to-ptr)
 int LastError() { return static_cast<int>(GetLastError()); }
 
-}  // namespace
+// A reader (cmd's type, an editor, File.ReadAllText) that lets no writer in
+// holds zof for a moment: waited out, a try after 50, 100, 200, 400 and
+// 800 ms, some 1.5 s in all. One that holds it longer is reported.
+constexpr DWORD kFirstRetryMilliseconds = 50;
+constexpr int kRetries = 5;
 
-int Create(const std::string& path, Handle& handle) {
-    handle = kNoHandle;
+HANDLE OpenForWriting(const std::wstring& path) {
     // Opened as it is and then cut to nothing, rather than CREATE_ALWAYS:
     // that refuses a hidden or system file unless asked for the very
     // attributes it has. Opening it for writing keeps its attributes and
@@ -28,8 +31,26 @@ int Create(const std::string& path, Handle& handle) {
     // reading and writing, as a file is on Linux: another run writing the
     // same file at the same time, or a reader that lets writers in, is no
     // sharing violation.
-    const HANDLE opened = CreateFileW(Widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE OpenWaitingOutReaders(const std::wstring& path) {
+    HANDLE opened = OpenForWriting(path);
+    DWORD pause = kFirstRetryMilliseconds;
+    for (int retry = 0; retry < kRetries && opened == INVALID_HANDLE_VALUE; ++retry, pause *= 2) {
+        if (LastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(pause);
+        opened = OpenForWriting(path);
+    }
+    return opened;
+}
+
+}  // namespace
+
+int Create(const std::string& path, Handle& handle) {
+    handle = kNoHandle;
+    const HANDLE opened = OpenWaitingOutReaders(Widened(path));
     if (opened == INVALID_HANDLE_VALUE) return LastError();
     if (!SetEndOfFile(opened)) {
         const int error = LastError();

@@ -1,12 +1,12 @@
-#include "host/program.h"
+#include "host/process/program.h"
 
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
 
-#include "host/message_box.h"
-#include "host/translation.h"
+#include "host/box/message_box.h"
+#include "host/text/translation.h"
 
 namespace host {
 

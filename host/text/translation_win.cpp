@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "host/translation.h"
-#include "host/translation_win.h"
-#include "host/win_text.h"
+#include "host/text/translation.h"
+#include "host/text/translation_win.h"
+#include "host/text/win_text.h"
 
 // The catalogs are a string table in the executable's resources: the English
 // block holds each text's key, and every other language's block holds its

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "host/system_file.h"
+#include "host/files/system_file.h"
 
 namespace host::system_file {
 

@@ -1,4 +1,4 @@
-#include "host/gtk_box_linux.h"
+#include "host/box/gtk_box_linux.h"
 
 #include <dlfcn.h>
 // gtk_message_dialog_set_image is deprecated, and still the way to show an icon.
@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/bind_linux.h"
-#include "host/box_icon_linux.h"
+#include "host/box/box_icon_linux.h"
+#include "host/libc/libc_lookup_linux.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
 // for it. Its headers still type-check every call made through dlsym.

@@ -1,4 +1,4 @@
-#include "host/win_text.h"
+#include "host/text/win_text.h"
 
 #include <windows.h>
 

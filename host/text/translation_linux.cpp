@@ -6,8 +6,8 @@
 #include <clocale>
 #include <string>
 
-#include "host/bind_linux.h"
-#include "host/translation.h"
+#include "host/libc/libc_lookup_linux.h"
+#include "host/text/translation.h"
 
 // gettext from the C library. The catalog directory is found beside the
 // program itself, so an install into any prefix and a build tree both work;

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "host/host_error.h"
+#include "host/errors/host_error.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "host/host_error.h"
-#include "host/program.h"
-#include "host/system_error.h"
-#include "host/translation.h"
+#include "host/errors/host_error.h"
+#include "host/errors/system_error.h"
+#include "host/process/program.h"
+#include "host/text/translation.h"
 
 namespace host {
 

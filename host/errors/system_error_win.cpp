@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "host/host_error.h"
-#include "host/program.h"
-#include "host/system_error.h"
-#include "host/translation.h"
-#include "host/win_text.h"
+#include "host/errors/host_error.h"
+#include "host/errors/system_error.h"
+#include "host/process/program.h"
+#include "host/text/translation.h"
+#include "host/text/win_text.h"
 
 namespace host {
 namespace {

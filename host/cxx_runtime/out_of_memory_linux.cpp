@@ -5,9 +5,9 @@
 #include <exception>
 #include <new>
 
-#include "host/program.h"
-#include "host/standard_error_linux.h"
-#include "host/thrown_header_linux.h"
+#include "host/cxx_runtime/thrown_header_linux.h"
+#include "host/process/program.h"
+#include "host/process/standard_error_linux.h"
 
 // The program's allocation. Memory that runs out raises std::bad_alloc as
 // usual, which ends the run with the fatal report. Throwing takes memory too,

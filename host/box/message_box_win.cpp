@@ -1,11 +1,12 @@
 #include <windows.h>
+#include <commctrl.h>
 
-#include "host/message_box.h"
-#include "host/system_error.h"
-#include "host/system_file.h"
-#include "host/translation.h"
-#include "host/visible_station_win.h"
-#include "host/win_text.h"
+#include "host/box/message_box.h"
+#include "host/box/visible_station_win.h"
+#include "host/errors/system_error.h"
+#include "host/files/system_file.h"
+#include "host/text/translation.h"
+#include "host/text/win_text.h"
 
 namespace host {
 namespace {
@@ -47,16 +48,31 @@ void WriteBoxLine(const std::string& prompt, const std::string& title) {
     if (error != 0) RaiseSystemError(error, Translated("Cannot show a message"));
 }
 
+// The manifest asks for version 6 of the common controls, which hold the
+// box's button and text too; Microsoft asks a program to initialise them
+// before it makes one, and XP has been reported to show no box otherwise.
+// Bound by name here, not imported, so that a successful run never loads
+// comctl32. Without it the box is tried all the same.
+void InitialiseCommonControls() {
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
+    const FARPROC address = comctl32 == nullptr ? nullptr : GetProcAddress(comctl32, "InitCommonControlsEx");
+    if (address == nullptr) return;
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    reinterpret_cast<InitFunction>(reinterpret_cast<void*>(address))(&classes);
+}
+
 void ShowBox(const std::string& prompt, int style, const std::string& title) {
+    InitialiseCommonControls();
     SetLastError(ERROR_SUCCESS);
     // The style is the system's own: buttons and icon as Windows reads them.
     const int answer = MessageBoxW(nullptr, Widened(prompt).c_str(), Widened(title).c_str(), static_cast<UINT>(style));
-    // The box has an OK button only, and Escape or closing it answers OK as
-    // well: IDOK is the one answer that means it was seen. Any other is no box
-    // at all (Wine without a display answers -1 and sets
-    // ERROR_INVALID_WINDOW_HANDLE); one that sets no error counts as
-    // cancelled, so that the number still names a failure.
-    if (answer == IDOK) return;
+    // The box has an OK button only. Windows answers IDOK however it is
+    // closed; Wine answers IDCANCEL for Escape, Alt+F4 or the close button.
+    // Either means it was seen. Any other is no box at all (Wine without a
+    // display answers -1 and sets ERROR_INVALID_WINDOW_HANDLE); one that sets
+    // no error counts as cancelled, so that the number still names a failure.
+    if (answer == IDOK || answer == IDCANCEL) return;
     const DWORD error = GetLastError();
     RaiseSystemError(static_cast<int>(error != ERROR_SUCCESS ? error : ERROR_CANCELLED),
                      Translated("Cannot show a message"));

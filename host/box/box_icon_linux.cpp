@@ -1,6 +1,6 @@
-#include "host/box_icon_linux.h"
+#include "host/box/box_icon_linux.h"
 
-#include "host/message_box.h"
+#include "host/box/message_box.h"
 
 namespace host {
 

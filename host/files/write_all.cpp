@@ -1,4 +1,4 @@
-#include "host/system_file.h"
+#include "host/files/system_file.h"
 
 namespace host::system_file {
 
