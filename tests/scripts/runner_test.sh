@@ -110,6 +110,35 @@ expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update
 grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
     fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
 
+# The tests ctest counted as skipped are named after their preset, each with
+# the reason it gave: a program test's "skipped: CASE (REASON)" lines, a
+# GoogleTest case's line after its "Skipped", or that it gave none; a test
+# that passed says nothing, whatever it printed. scripts/test runs in a tree
+# of its own here, where the stand-in ctest leaves its log.
+tree=$WORK/skips
+mkdir -p "$tree/scripts"
+cp "$root/scripts/test" "$root/scripts/packages.sh" "$tree/scripts/"
+stand_in cmake '[ "$*" = "--workflow --preset $SKIPPING" ] || exit 0
+log=build/$SKIPPING/Testing/Temporary
+mkdir -p "$log"
+printf "%s\n" "1/4 Testing: program.box" "skipped: the box on Wayland (weston is not installed)" \
+    "skipped: the box under KWin (kwin_x11 is not installed)" "3 case(s) skipped, every check of the others passed" \
+    "2/4 Testing: platform_test.Lang" "tests/translation_test.cpp:40: Skipped" "no de_DE.UTF-8 locale" \
+    "[  SKIPPED ] platform_test.Lang" "3/4 Testing: program.quiet" "4/4 Testing: program.runs" \
+    "skipped: not this one (it passed)" >"$log/LastTest.log"
+printf "%s\n" "75% tests passed, 0 tests failed out of 4" "The following tests did not run:" \
+    "	  1 - program.box (Skipped)" "	  2 - platform_test.Lang (Skipped)" "	  3 - program.quiet (Skipped)"'
+set +e
+(cd "$WORK" && SKIPPING=${presets[1]} PATH=$stand_ins:$PATH timeout 60 bash "$tree/scripts/test" >/dev/null 2>"$WORK/err")
+status=$?
+set -e
+expect_eq "tests skipped: status" "$status" 0
+expect_eq "tests skipped: the report" "$(grep '^physmem: skipped' "$WORK/err")" \
+"physmem: skipped in ${presets[1]}: program.box: the box on Wayland (weston is not installed)
+physmem: skipped in ${presets[1]}: program.box: the box under KWin (kwin_x11 is not installed)
+physmem: skipped in ${presets[1]}: platform_test.Lang: no de_DE.UTF-8 locale
+physmem: skipped in ${presets[1]}: program.quiet: (no reason given)"
+
 # .ci/run in a tree of its own, each step it runs (bash PATH ARGS) a stand-in
 # that notes the call and ends with the status the case gives it. Every step
 # runs, in order, and one that fails ends CI with its status.
