@@ -139,6 +139,31 @@ physmem: skipped in ${presets[1]}: program.box: the box under KWin (kwin_x11 is 
 physmem: skipped in ${presets[1]}: platform_test.Lang: no de_DE.UTF-8 locale
 physmem: skipped in ${presets[1]}: program.quiet: (no reason given)"
 
+# A user whom sudo does not let in (nobody, with no terminal): scripts/coverage
+# says what to install and how, and starts nothing; the commands but sudo are
+# the stand-ins, readable by that user.
+if ((EUID != 0)) || ! command -v sudo >/dev/null || ! command -v setpriv >/dev/null; then
+    skip "a user without sudo rights" "it needs root, sudo and setpriv"
+else
+    as_nobody=$(mktemp -d)
+    chmod 755 "$as_nobody"
+    cp -a "$stand_ins" "$as_nobody/bin"
+    rm "$as_nobody/bin/sudo"
+    sed -i "s|$calls|$as_nobody/calls|" "$as_nobody"/bin/*
+    : >"$as_nobody/calls"
+    chmod 666 "$as_nobody/calls"
+    set +e
+    MISSING=gcovr PATH=$as_nobody/bin:$PATH timeout 60 setsid setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        bash "$root/scripts/coverage" </dev/null >/dev/null 2>"$WORK/err"
+    status=$?
+    set -e
+    expect_eq "a user without sudo rights: status" "$status" 1
+    expect_eq "a user without sudo rights: what it says" "$(cat "$WORK/err")" \
+        "physmem: please install these packages first (not root, and sudo would not let nobody in without a password); as root: apt-get install --no-install-recommends gcovr"
+    expect_eq "a user without sudo rights: commands started" "$(grep -v '^dpkg-query ' "$as_nobody/calls")" ""
+    rm -rf "$as_nobody"
+fi
+
 # .ci/run in a tree of its own, each step it runs (bash PATH ARGS) a stand-in
 # that notes the call and ends with the status the case gives it. Every step
 # runs, in order, and one that fails ends CI with its status.
