@@ -100,7 +100,9 @@ block_after() {  # HEADING-REGEX FENCE: the first FENCE block after that line of
 namespace=(unshare -rm)
 ((EUID != 0)) || namespace=(unshare -m)
 home=$WORK/home
-mkdir "$home"
+mkdir "$home" "$WORK/local-bin"
+# A copy, not a link: the program may lie under the /tmp the job gets anew.
+cp "$PHYSMEM" "$WORK/local-bin/physmem"
 block_after '^## From a script$' '```sh' >"$home/physmem-job.sh"
 grep -q physmem "$home/physmem-job.sh" || fail "no job in the README's From a script"
 crontab_line=$(block_after 'crontab -e' '```shell')
@@ -115,7 +117,7 @@ else
     # shellcheck disable=SC2016 # expanded by that shell
     cron_out=$(timeout 60 "${namespace[@]}" sh -c 'mount --bind "$0" /usr/local/bin && mount --bind "$1" /mnt &&
         mount -t tmpfs tmpfs /tmp && cd /mnt && env -i PATH=/usr/bin:/bin HOME=/mnt LOGNAME=root SHELL=/bin/sh \
-        /bin/sh -c "$2" && find /tmp -mindepth 1' "$WORK/bin" "$home" "$job" 2>"$WORK/cron.err")
+        /bin/sh -c "$2" && find /tmp -mindepth 1' "$WORK/local-bin" "$home" "$job" 2>"$WORK/cron.err")
     cron_status=$?
     set -e
     expect_eq "the job under cron: status" "$cron_status" 0
