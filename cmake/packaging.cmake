@@ -106,7 +106,7 @@ if(WIN32)
   # with the time, and the zip would hold other bytes than the build.
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake)
   # The zip holds the files' times and owner as this build has them: it is
   # rewritten with the release's time and nothing of the builder's.
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip-post-build.cmake)

@@ -16,6 +16,10 @@ cmake --build "$build" --target release >"$WORK/release.log" 2>&1 ||
     { tail -n 30 "$WORK/release.log" >&2; fail "the release target"; finish; }
 expect_eq "release files" "$(cd "$release" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')" \
     "SHA256SUMS $zip $tarball "
+# The tarball holds the sources under physmem-VERSION/, as the native build's
+# does, so that it unpacks into a folder of its own.
+outside=$(tar -tzf "$release/$tarball" | grep -v "^physmem-$version/" || true)
+expect_eq "the tarball's entries outside physmem-$version/" "$outside" ""
 # sha256sum's own lines, with Windows line ends, which it still checks.
 (cd "$release" && sha256sum "$zip" "$tarball") | sed 's/$/\r/' >"$WORK/sums"
 cmp "$release/SHA256SUMS" "$WORK/sums" ||
