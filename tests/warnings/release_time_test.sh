@@ -6,16 +6,10 @@
 # sources $1 are configured with the compiler $2 behind a stand-in that
 # refuses an empty SOURCE_DATE_EPOCH as that clang does, and notes what each
 # call saw.
-set -euo pipefail
-source_dir=$1
+# shellcheck source=../scripts/checks.sh
+source "$(dirname "$0")/../scripts/checks.sh"
 compiler=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+work=$WORK
 
 cat >"$work/c++" <<END
 #!/bin/sh
@@ -35,7 +29,7 @@ configured_with() {
     local expected=$1
     rm -rf "$work/build" "$work/seen"
     shift
-    if ! env "$@" timeout 120 cmake -S "$source_dir" -B "$work/build" -DCMAKE_CXX_COMPILER="$work/c++" \
+    if ! env "$@" timeout 120 cmake -S "$root" -B "$work/build" -DCMAKE_CXX_COMPILER="$work/c++" \
         >"$work/log" 2>&1; then
         fail "configured with env $*: $(tail -n 20 "$work/log")"
         return
@@ -50,5 +44,4 @@ configured_with() {
 configured_with unset -u SOURCE_DATE_EPOCH
 configured_with '=1700000000' SOURCE_DATE_EPOCH=1700000000
 
-((failures == 0)) || exit 1
-echo "the compilers see the builder's SOURCE_DATE_EPOCH, unset or set"
+finish
