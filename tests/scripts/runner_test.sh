@@ -139,6 +139,23 @@ physmem: skipped in ${presets[1]}: program.box: the box under KWin (kwin_x11 is 
 physmem: skipped in ${presets[1]}: platform_test.Lang: no de_DE.UTF-8 locale
 physmem: skipped in ${presets[1]}: program.quiet: (no reason given)"
 
+# scripts/run, in a tree of its own whose build gives a program that writes
+# " 1": it runs the program in the current directory and says where the
+# program is and what it wrote there.
+tree=$WORK/run-tree
+mkdir -p "$tree/scripts" "$tree/build/native" "$WORK/here"
+cp "$root/scripts/run" "$root/scripts/packages.sh" "$tree/scripts/"
+printf '#!/bin/sh\nprintf " 1" >zof\n' >"$tree/build/native/physmem"
+chmod +x "$tree/build/native/physmem"
+stand_in cmake 'exit 0'
+set +e
+out=$(cd "$WORK/here" && PATH=$stand_ins:$PATH timeout 60 bash "$tree/scripts/run" 2>"$WORK/err")
+status=$?
+set -e
+expect_eq "scripts/run: status" "$status" 0
+expect_eq "scripts/run: what it says" "$out" "physmem: built $tree/build/native/physmem; it wrote [ 1] into $WORK/here/zof"
+expect_eq "scripts/run: zof" "$(cat "$WORK/here/zof")" " 1"
+
 # A user whom sudo does not let in (nobody, with no terminal): scripts/coverage
 # says what to install and how, and starts nothing; the commands but sudo are
 # the stand-ins, readable by that user.
