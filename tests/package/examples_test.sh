@@ -125,6 +125,16 @@ else
     expect_eq "the job under cron: what it printed and left in /tmp" "$cron_out" "${figure# } bytes"
 fi
 
+# A reader runs the README from the top: an example that speaks in a locale
+# (LC_ALL=, LANG=, LC_MESSAGES=) comes after the command that generates it.
+awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0 }
+     /localedef / { for (i = 1; i <= NF; i++) generated[$i] = 1 }
+     inside { while (match($0, /(LC_ALL|LANG|LC_MESSAGES)=[a-z][a-z]_[A-Z][A-Z][^ ]*/)) {
+                  locale = substr($0, RSTART, RLENGTH); sub(/^[A-Z_]*=/, "", locale)
+                  if (!(locale in generated)) print NR ": " locale
+                  $0 = substr($0, RSTART + RLENGTH) } }' "$source_dir/README.md" >"$WORK/ungenerated"
+expect_eq "README examples in a locale not generated before them" "$(cat "$WORK/ungenerated")" ""
+
 # The runner itself must fail an example that stops at zof's missing line end.
 printf '%s\n' 'physmem && read -r bytes < zof && echo "$bytes"' >"$WORK/unterminated.sh"
 run_example sh "$WORK/unterminated.sh"
