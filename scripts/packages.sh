@@ -5,9 +5,25 @@ as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi
 }
 
-# Installing needs apt-get, and root or sudo; without them, say what to install.
+# Installing needs apt-get, and root or a sudo that lets this user in: one
+# that asks no password, or one with a terminal to ask at (where the user
+# turns out to have no rights, sudo says so itself).
 can_install() {
-    command -v apt-get >/dev/null && { ((EUID == 0)) || command -v sudo >/dev/null; }
+    command -v apt-get >/dev/null || return 1
+    ((EUID == 0)) && return 0
+    command -v sudo >/dev/null || return 1
+    sudo -n true 2>/dev/null || { : </dev/tty; } 2>/dev/null
+}
+
+# cannot_install WHAT COMMAND: WHAT is needed, and could not be had here: says
+# why, and the command that root runs for it.
+cannot_install() {
+    local why="apt-get is not installed"
+    if command -v apt-get >/dev/null; then
+        why="not root, and sudo is not installed"
+        ! command -v sudo >/dev/null || why="not root, and sudo would not let $(id -un) in without a password"
+    fi
+    echo "physmem: please $1 first ($why); as root: $2" >&2
 }
 
 # apt_get ARGUMENT...: apt-get as root, without questions. On a new machine
@@ -50,7 +66,7 @@ need_packages() {
     local missing
     mapfile -t missing < <(missing_packages "$@")
     ((${#missing[@]} == 0)) && return 0
-    can_install || { echo "physmem: please install these packages first: ${missing[*]}" >&2; return 1; }
+    can_install || { cannot_install "install these packages" "apt-get install --no-install-recommends ${missing[*]}"; return 1; }
     echo "Installing ${missing[*]}" >&2
     apt_get update -q
     apt_get install -y -q --no-install-recommends --no-remove "${missing[@]}"
@@ -79,7 +95,7 @@ want_packages() {
 # among them, which dpkg-buildpackage requires of every source package).
 need_build_depends() {
     dpkg-checkbuilddeps >/dev/null 2>&1 && return 0
-    can_install || { echo "physmem: please install the build dependencies first: apt-get build-dep ./" >&2; return 1; }
+    can_install || { cannot_install "install the build dependencies" "apt-get build-dep ./"; return 1; }
     apt_get update -q
     apt_get build-dep -y -q --no-install-recommends ./
 }
@@ -87,7 +103,7 @@ need_build_depends() {
 # Wine runs the 32-bit Windows build, so the machine takes i386 packages.
 need_i386() {
     dpkg --print-foreign-architectures | grep -qx i386 && return 0
-    can_install || { echo "physmem: please add the i386 architecture first: dpkg --add-architecture i386" >&2; return 1; }
+    can_install || { cannot_install "add the i386 architecture" "dpkg --add-architecture i386"; return 1; }
     as_root dpkg --add-architecture i386
 }
 
@@ -101,6 +117,8 @@ TEST_PACKAGES+=(mutter kwin-x11 socat dbus-daemon dbus-x11 at-spi2-core python3-
 # The Debian package tests: autopkgtest, reprotest with what its variations
 # need, and mmdebstrap for the build in a tree of its own.
 TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
+# The runner test's user whom sudo does not let in.
+TEST_PACKAGES+=(sudo)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)

@@ -20,10 +20,6 @@ namespace {
 static_assert(host::kUnnumberedFailure == -1, "the line below gives the number of a failure that has none");
 constexpr char kOutOfMemoryLine[] = HOST_APP_TITLE ": fatal error -1 - " HOST_APP_TITLE ": std::bad_alloc\n";
 
-// Set once an allocation has failed; constant-initialised, so no start-up
-// work.
-bool outOfMemory = false;
-
 // The program's own end, as after any fatal report: it frees what it holds
 // and asks for nothing.
 [[noreturn]] void EndForLackOfMemory() {
@@ -31,13 +27,11 @@ bool outOfMemory = false;
     host::End(host::kFatalErrorStatus);
 }
 
-// std::terminate: after an allocation failed, the runtime could not throw for
-// lack of memory; anything else is a fault of the program's, which aborts as
-// the runtime's own handler would.
-[[noreturn]] void Terminate() {
-    if (outOfMemory) EndForLackOfMemory();
-    std::abort();
-}
+// std::terminate: a fault of the program's, which aborts as the runtime's own
+// handler would. Lack of memory never comes here: an exception that finds no
+// memory ends the run below, and a std::bad_alloc thrown reaches main's
+// handler, since the program allocates in no noexcept function or callback.
+[[noreturn]] void Terminate() { std::abort(); }
 
 }  // namespace
 
@@ -72,7 +66,6 @@ extern "C" void __cxa_free_exception(void* thrown) noexcept {
 
 void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    outOfMemory = true;
     throw std::bad_alloc();
 }
 

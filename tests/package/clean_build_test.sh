@@ -87,10 +87,12 @@ build_on() {
     [[ -f "$deb" ]] || { fail "$release: no package was made"; return; }
     in_tree "$dir/tree" "apt-get install -y -q --no-install-recommends lintian" >"$dir/lintian-install.log" 2>&1 ||
         { apt_failed "$release" "apt-get install lintian" "$dir/lintian-install.log"; return; }
-    in_tree "$dir/tree" "cd /root && lintian -EIL +pedantic physmem_${version}_$arch.changes" \
-        >"$dir/lintian.log" 2>/dev/null || true
+    status=0
+    in_tree "$dir/tree" "cd /root && lintian --fail-on none -EIL +pedantic physmem_${version}_$arch.changes" \
+        >"$dir/lintian.log" 2>"$dir/lintian.err" || status=$?
     sed "s/^/$release: lintian: /" "$dir/lintian.log"
-    expect_eq "$release: lintian -EIL +pedantic" "$(lintian_findings "$release" <"$dir/lintian.log")" ""
+    lintian_failed "$release: lintian -EIL +pedantic" "$status" "$dir/lintian.err" ||
+        expect_eq "$release: lintian -EIL +pedantic" "$(lintian_findings "$release" <"$dir/lintian.log")" ""
 
     # The package and the unpacked source it was built from, in the test tree.
     cp "$deb" "$dir/testbed/root/"

@@ -50,9 +50,12 @@ for package in physmem physmem-dbgsym; do
 done
 
 # This machine's lintian, of this machine's release.
-lintian -EIL +pedantic "$first/physmem_${version}_$arch.changes" >"$WORK/lintian.log" 2>/dev/null || true
+status=0
+lintian --fail-on none -EIL +pedantic "$first/physmem_${version}_$arch.changes" >"$WORK/lintian.log" \
+    2>"$WORK/lintian.err" || status=$?
 mapfile -t sources < <(debian_sources)
-expect_eq "lintian -EIL +pedantic" "$(lintian_findings "$(debian_suite "${sources[@]}")" <"$WORK/lintian.log")" ""
+lintian_failed "lintian -EIL +pedantic" "$status" "$WORK/lintian.err" ||
+    expect_eq "lintian -EIL +pedantic" "$(lintian_findings "$(debian_suite "${sources[@]}")" <"$WORK/lintian.log")" ""
 
 field() { dpkg-deb -f "$deb" "$1"; }
 echo "Depends: $(field Depends)"

@@ -89,6 +89,52 @@ for example in "$WORK"/examples/*.sh; do
     done
 done
 
+# The README's job for scripts, saved as it says and started by its crontab
+# line's command as cron starts it: sh -c, cron's environment, physmem where
+# cmake --install puts it. It prints the figure and leaves nothing in /tmp,
+# both in a mount namespace of the test's own.
+block_after() {  # HEADING-REGEX FENCE: the first FENCE block after that line of the README
+    awk -v heading="$1" -v fence="$2" '$0 ~ heading { want = 1; next } want && $0 == fence { inside = 1; next }
+        inside && /^```$/ { exit } inside' "$source_dir/README.md"
+}
+namespace=(unshare -rm)
+((EUID != 0)) || namespace=(unshare -m)
+home=$WORK/home
+mkdir "$home" "$WORK/local-bin"
+# A copy, not a link: the program may lie under the /tmp the job gets anew.
+cp "$PHYSMEM" "$WORK/local-bin/physmem"
+block_after '^## From a script$' '```sh' >"$home/physmem-job.sh"
+grep -q physmem "$home/physmem-job.sh" || fail "no job in the README's From a script"
+crontab_line=$(block_after 'crontab -e' '```shell')
+[[ "$crontab_line" =~ ^([^ ]+ ){5}(.+)$ ]] || fail "no crontab line in the README: [$crontab_line]"
+job=${BASH_REMATCH[2]:-false}
+if ! "${namespace[@]}" true 2>/dev/null; then
+    skip "the job under cron" "no mount namespace here"
+else
+    set +e
+    # sh -c's $0, $1 and $2: the folder that holds the program, the home
+    # folder (at /mnt, outside the new /tmp), the job's command.
+    # shellcheck disable=SC2016 # expanded by that shell
+    cron_out=$(timeout 60 "${namespace[@]}" sh -c 'mount --bind "$0" /usr/local/bin && mount --bind "$1" /mnt &&
+        mount -t tmpfs tmpfs /tmp && cd /mnt && env -i PATH=/usr/bin:/bin HOME=/mnt LOGNAME=root SHELL=/bin/sh \
+        /bin/sh -c "$2" && find /tmp -mindepth 1' "$WORK/local-bin" "$home" "$job" 2>"$WORK/cron.err")
+    cron_status=$?
+    set -e
+    expect_eq "the job under cron: status" "$cron_status" 0
+    expect_eq "the job under cron: stderr" "$(cat "$WORK/cron.err")" ""
+    expect_eq "the job under cron: what it printed and left in /tmp" "$cron_out" "${figure# } bytes"
+fi
+
+# A reader runs the README from the top: an example that speaks in a locale
+# (LC_ALL=, LANG=, LC_MESSAGES=) comes after the command that generates it.
+awk '/^```sh$/ { inside = 1; next } /^```/ { inside = 0 }
+     /localedef / { for (i = 1; i <= NF; i++) generated[$i] = 1 }
+     inside { while (match($0, /(LC_ALL|LANG|LC_MESSAGES)=[a-z][a-z]_[A-Z][A-Z][^ ]*/)) {
+                  locale = substr($0, RSTART, RLENGTH); sub(/^[A-Z_]*=/, "", locale)
+                  if (!(locale in generated)) print NR ": " locale
+                  $0 = substr($0, RSTART + RLENGTH) } }' "$source_dir/README.md" >"$WORK/ungenerated"
+expect_eq "README examples in a locale not generated before them" "$(cat "$WORK/ungenerated")" ""
+
 # The runner itself must fail an example that stops at zof's missing line end.
 printf '%s\n' 'physmem && read -r bytes < zof && echo "$bytes"' >"$WORK/unterminated.sh"
 run_example sh "$WORK/unterminated.sh"

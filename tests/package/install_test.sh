@@ -42,15 +42,20 @@ eval "expanded=($listed)"
 expect_eq "the installed files the README lists" "$(printf '%s\n' "${expanded[@]}" | sort)" \
     "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)"
 
-# The README's uninstall, run against that prefix, leaves no file of the install.
-awk '/^To uninstall:$/ { want = 1; next } want && /^```shell$/ { inside = 1; next }
-     inside && /^```$/ { exit } inside' "$guide" | sed -e "s|/usr/local/|$prefix/|g" -e 's/^sudo //' >"$WORK/uninstall.sh"
+# The README's install and uninstall, run against a /usr/local as a new Debian
+# machine has it (its folders, one file of another program's), leave it as
+# they found it: no file of the install, no folder it made.
+awk '/^To uninstall/ { want = 1; next } want && /^```shell$/ { inside = 1; next }
+     inside && /^```$/ { exit } inside' "$guide" | sed -e "s|/usr/local/|$WORK/local/|g" -e 's/^sudo //' >"$WORK/uninstall.sh"
 grep -q . "$WORK/uninstall.sh" || fail "no uninstall commands in the README"
-cp -a "$prefix" "$WORK/uninstalled"
+mkdir -p "$WORK"/local/{bin,etc,games,include,lib,sbin,share/man,src,share/fonts}
+ln -s share/man "$WORK/local/man"
+: >"$WORK/local/share/fonts/other.ttf"
+tree() { (cd "$1" && find . -printf '%y %P\n' | sort); }
+before=$(tree "$WORK/local")
+cmake --install "$build" --prefix "$WORK/local" >>"$WORK/install.log" 2>&1 || fail "cmake --install: $(cat "$WORK/install.log")"
 sh -e "$WORK/uninstall.sh" >"$WORK/uninstall.log" 2>&1 || fail "the README's uninstall: $(cat "$WORK/uninstall.log")"
-expect_eq "files left by the README's uninstall" "$(find "$prefix" -type f -printf '%P\n' | sort)" ""
-rm -rf "$prefix"
-mv "$WORK/uninstalled" "$prefix"
+expect_eq "/usr/local after the README's install and uninstall" "$(tree "$WORK/local")" "$before"
 
 # A build made without Debian's flags is hardened as a Debian build is: the
 # binary as hardening-check reads it, and, since the program has no call

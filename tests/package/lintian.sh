@@ -12,3 +12,12 @@ lintian_findings() {
     older+='|unused-override package-uses-old-debhelper-compat-version 13 '
     grep -v '^N: ' | if [[ "$1" == sid ]]; then cat; else grep -vE ": ($older)"; fi || true
 }
+
+# lintian_failed WHAT STATUS ERRORS: for a lintian run with --fail-on none,
+# whose status is then 0 whatever it finds: any other status means it could
+# not check the package (no .changes, a broken install), and nothing it
+# printed is a verdict. WHAT fails then, with what lintian said.
+lintian_failed() {
+    (($2 == 0)) && return 1
+    fail "$1: lintian could not run, status $2: $(cat "$3")"
+}

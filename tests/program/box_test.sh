@@ -11,6 +11,8 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+# shellcheck source=readme_picture.sh
+source "$(dirname "$0")/readme_picture.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 refuse_call=$(realpath "$3")
 deny_sysinfo=$(realpath "$4")
@@ -57,6 +59,7 @@ box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
 [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
 [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
 expect_warning_icon "the box" "$WORK/window.png"
+check_readme_picture "$2"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""

@@ -33,6 +33,8 @@ stand_in gcc "while ((\$# > 0)); do [[ \$1 == -o ]] && { printf '$program' >\"\$
 # and every other command (the peers). A failing run (hyperfine -i,
 # valgrind --log-file) is physmem's failed write.
 figures='
+# The environment the measured commands get, but what bash sets itself.
+env | grep -vE "^(PWD|SHLVL|_)=" | sort >>"'"$WORK/environments"'"
 figure() {  # COMMAND... : its median in seconds and its instructions
     case "$*" in
         */minimal) echo 0.000400 100000 ;;
@@ -70,7 +72,7 @@ read -r _ count <<<"$(figure "$@")"
 if [[ -n $log ]]; then echo "==1== Collected : 300000" >"$log"; else echo "==1== Collected : $count" >&2; fi'
 
 set +e
-PATH=$stand_ins:$PATH timeout 120 bash "$tree/bench/run" --quick >"$WORK/table" 2>"$WORK/err"
+PATH=$stand_ins:$PATH BENCH_TEST_NOISE=x DISPLAY=:9 timeout 120 bash "$tree/bench/run" --quick >"$WORK/table" 2>"$WORK/err"
 status=$?
 set -e
 [[ "$status" == 0 ]] || fail "bench/run: status $status: $(cat "$WORK/err")"
@@ -91,6 +93,13 @@ expect_row "minimal C (baseline)" "0.400 1.00 100000 1.00"
 expect_row "physmem" "0.600 1.50 125000 1.25"
 expect_row "physmem without hardening" "0.800 2.00 150000 1.50"
 expect_row "failed write, no display" "1.200 3.00 300000 3.00"
+
+# Every measuring run, whatever the caller's environment held, gives its
+# commands the same three variables and nothing else.
+expect_eq "the environments of the measured commands" "$(sort -u "$WORK/environments")" \
+    "HOME=/root
+PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+TERM=dumb"
 
 ((failures == 0)) || cat "$WORK/table" >&2
 finish

@@ -110,6 +110,77 @@ expect_eq "the package lists locked once: updates" "$(grep -c '^apt-get .*update
 grep -qx 'apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove xvfb' "$calls" ||
     fail "the install does not wait for dpkg's lock: [$(grep '^apt-get .*install' "$calls")]"
 
+# The tests ctest counted as skipped are named after their preset, each with
+# the reason it gave: a program test's "skipped: CASE (REASON)" lines, a
+# GoogleTest case's line after its "Skipped", or that it gave none; a test
+# that passed says nothing, whatever it printed. scripts/test runs in a tree
+# of its own here, where the stand-in ctest leaves its log.
+tree=$WORK/skips
+mkdir -p "$tree/scripts"
+cp "$root/scripts/test" "$root/scripts/packages.sh" "$tree/scripts/"
+stand_in cmake '[ "$*" = "--workflow --preset $SKIPPING" ] || exit 0
+log=build/$SKIPPING/Testing/Temporary
+mkdir -p "$log"
+printf "%s\n" "1/4 Testing: program.box" "skipped: the box on Wayland (weston is not installed)" \
+    "skipped: the box under KWin (kwin_x11 is not installed)" "3 case(s) skipped, every check of the others passed" \
+    "2/4 Testing: platform_test.Lang" "tests/translation_test.cpp:40: Skipped" "no de_DE.UTF-8 locale" \
+    "[  SKIPPED ] platform_test.Lang" "3/4 Testing: program.quiet" "4/4 Testing: program.runs" \
+    "skipped: not this one (it passed)" >"$log/LastTest.log"
+printf "%s\n" "75% tests passed, 0 tests failed out of 4" "The following tests did not run:" \
+    "	  1 - program.box (Skipped)" "	  2 - platform_test.Lang (Skipped)" "	  3 - program.quiet (Skipped)"'
+set +e
+(cd "$WORK" && SKIPPING=${presets[1]} PATH=$stand_ins:$PATH timeout 60 bash "$tree/scripts/test" >/dev/null 2>"$WORK/err")
+status=$?
+set -e
+expect_eq "tests skipped: status" "$status" 0
+expect_eq "tests skipped: the report" "$(grep '^physmem: skipped' "$WORK/err")" \
+"physmem: skipped in ${presets[1]}: program.box: the box on Wayland (weston is not installed)
+physmem: skipped in ${presets[1]}: program.box: the box under KWin (kwin_x11 is not installed)
+physmem: skipped in ${presets[1]}: platform_test.Lang: no de_DE.UTF-8 locale
+physmem: skipped in ${presets[1]}: program.quiet: (no reason given)"
+
+# scripts/run, in a tree of its own whose build gives a program that writes
+# " 1": it runs the program in the current directory and says where the
+# program is and what it wrote there.
+tree=$WORK/run-tree
+mkdir -p "$tree/scripts" "$tree/build/native" "$WORK/here"
+cp "$root/scripts/run" "$root/scripts/packages.sh" "$tree/scripts/"
+printf '#!/bin/sh\nprintf " 1" >zof\n' >"$tree/build/native/physmem"
+chmod +x "$tree/build/native/physmem"
+stand_in cmake 'exit 0'
+set +e
+out=$(cd "$WORK/here" && PATH=$stand_ins:$PATH timeout 60 bash "$tree/scripts/run" 2>"$WORK/err")
+status=$?
+set -e
+expect_eq "scripts/run: status" "$status" 0
+expect_eq "scripts/run: what it says" "$out" "physmem: built $tree/build/native/physmem; it wrote [ 1] into $WORK/here/zof"
+expect_eq "scripts/run: zof" "$(cat "$WORK/here/zof")" " 1"
+
+# A user whom sudo does not let in (nobody, with no terminal): scripts/coverage
+# says what to install and how, and starts nothing; the commands but sudo are
+# the stand-ins, readable by that user.
+if ((EUID != 0)) || ! command -v sudo >/dev/null || ! command -v setpriv >/dev/null; then
+    skip "a user without sudo rights" "it needs root, sudo and setpriv"
+else
+    as_nobody=$(mktemp -d)
+    chmod 755 "$as_nobody"
+    cp -a "$stand_ins" "$as_nobody/bin"
+    rm "$as_nobody/bin/sudo"
+    sed -i "s|$calls|$as_nobody/calls|" "$as_nobody"/bin/*
+    : >"$as_nobody/calls"
+    chmod 666 "$as_nobody/calls"
+    set +e
+    MISSING=gcovr PATH=$as_nobody/bin:$PATH timeout 60 setsid setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        bash "$root/scripts/coverage" </dev/null >/dev/null 2>"$WORK/err"
+    status=$?
+    set -e
+    expect_eq "a user without sudo rights: status" "$status" 1
+    expect_eq "a user without sudo rights: what it says" "$(cat "$WORK/err")" \
+        "physmem: please install these packages first (not root, and sudo would not let nobody in without a password); as root: apt-get install --no-install-recommends gcovr"
+    expect_eq "a user without sudo rights: commands started" "$(grep -v '^dpkg-query ' "$as_nobody/calls")" ""
+    rm -rf "$as_nobody"
+fi
+
 # .ci/run in a tree of its own, each step it runs (bash PATH ARGS) a stand-in
 # that notes the call and ends with the status the case gives it. Every step
 # runs, in order, and one that fails ends CI with its status.
