@@ -51,39 +51,18 @@ bool displayStalled = false;
 
 // The C library's calls that only showing a box needs.
 struct BoxCalls {
-    decltype(&::getenv) get_env;
-    decltype(&::dup2) duplicate_to;
-    decltype(&::mmap) map;
-    decltype(&::munmap) unmap;
-    decltype(&::fork) fork;
-    decltype(&::waitpid) wait_for;
-    decltype(&::prctl) process_control;
-    decltype(&::getpid) process_id;
-    decltype(&::getppid) parent_process_id;
-    decltype(&::_exit) exit_now;
-    decltype(&::setrlimit) set_limit;
-    decltype(&::setenv) set_env;
-    decltype(&::access) access;
-    decltype(&::kill) kill;
-    decltype(&::nanosleep) sleep;
-    decltype(&::clock_gettime) clock_time;
+#define BOX_CALL HOST_LIBC_MEMBER
+#include "host/libc/libc_calls.def"
 };
 
-bool BindAll(BoxCalls& calls) {
-    return Bind(kLoadedLibraries, "getenv", calls.get_env) && Bind(kLoadedLibraries, "dup2", calls.duplicate_to) &&
-           Bind(kLoadedLibraries, "mmap", calls.map) && Bind(kLoadedLibraries, "munmap", calls.unmap) &&
-           Bind(kLoadedLibraries, "fork", calls.fork) && Bind(kLoadedLibraries, "waitpid", calls.wait_for) &&
-           Bind(kLoadedLibraries, "prctl", calls.process_control) &&
-           Bind(kLoadedLibraries, "getpid", calls.process_id) &&
-           Bind(kLoadedLibraries, "getppid", calls.parent_process_id) &&
-           Bind(kLoadedLibraries, "_exit", calls.exit_now) && Bind(kLoadedLibraries, "setrlimit", calls.set_limit) &&
-           Bind(kLoadedLibraries, "setenv", calls.set_env) && Bind(kLoadedLibraries, "access", calls.access) &&
-           Bind(kLoadedLibraries, "kill", calls.kill) && Bind(kLoadedLibraries, "nanosleep", calls.sleep) &&
-           Bind(kLoadedLibraries, "clock_gettime", calls.clock_time);
+bool LookUpAll(BoxCalls& calls) {
+#define BOX_CALL HOST_LIBC_LOOKUP
+#include "host/libc/libc_calls.def"
+    return true;
 }
 
 bool Named(const BoxCalls& calls, const char* variable) {
-    const char* value = calls.get_env(variable);
+    const char* value = calls.getenv(variable);
     return value != nullptr && *value != '\0';
 }
 
@@ -105,7 +84,7 @@ const char* Backends(const BoxCalls& calls) {
 bool Silence(const BoxCalls& calls) {
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null < 0) return false;
-    const bool silenced = calls.duplicate_to(null, STDOUT_FILENO) >= 0 && calls.duplicate_to(null, STDERR_FILENO) >= 0;
+    const bool silenced = calls.dup2(null, STDOUT_FILENO) >= 0 && calls.dup2(null, STDERR_FILENO) >= 0;
     close(null);
     return silenced;
 }
@@ -118,16 +97,16 @@ bool Silence(const BoxCalls& calls) {
 // user's, and both libraries find it there themselves.
 void KeepToSessionBus(const BoxCalls& calls) {
     if (Named(calls, "DBUS_SESSION_BUS_ADDRESS")) return;
-    const char* runtime = calls.get_env("XDG_RUNTIME_DIR");
+    const char* runtime = calls.getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && *runtime == '/' && calls.access((std::string(runtime) + "/bus").c_str(), F_OK) == 0)
         return;
-    calls.set_env("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    calls.setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 // Ends the box's process at once: nothing of the program's may run twice,
 // its buffers and exit handlers included.
 [[noreturn]] void EndBoxProcess(const BoxCalls& calls, int status) {
-    calls.exit_now(status);
+    calls._exit(status);
     __builtin_unreachable();  // _exit, called through a pointer that cannot say so
 }
 
@@ -137,10 +116,10 @@ void KeepToSessionBus(const BoxCalls& calls) {
 [[noreturn]] void RunBoxProcess(const BoxCalls& calls, pid_t program, const char* backends,
                                 const std::string& prompt, int style, const std::string& title,
                                 BoxProgress& progress) {
-    calls.process_control(PR_SET_PDEATHSIG, SIGKILL);
+    calls.prctl(PR_SET_PDEATHSIG, SIGKILL);
     const rlimit noCore{0, 0};
-    calls.set_limit(RLIMIT_CORE, &noCore);
-    if (calls.parent_process_id() != program || !Silence(calls)) EndBoxProcess(calls, kBoxNotShown);
+    calls.setrlimit(RLIMIT_CORE, &noCore);
+    if (calls.getppid() != program || !Silence(calls)) EndBoxProcess(calls, kBoxNotShown);
     KeepToSessionBus(calls);
     bool dismissed = false;
     try {
@@ -175,7 +154,7 @@ enum class BoxWait : std::uint8_t { kRunning, kEnded, kLost, kTimedOut };
 // One wait for the box's process; kLost where it cannot be waited for
 // (ECHILD), which leaves `status` as it was.
 BoxWait WaitOnce(const BoxCalls& calls, pid_t box, int options, int& status) {
-    const pid_t reaped = calls.wait_for(box, &status, options);
+    const pid_t reaped = calls.waitpid(box, &status, options);
     if (reaped == box) return BoxWait::kEnded;
     return reaped < 0 && errno != EINTR ? BoxWait::kLost : BoxWait::kRunning;
 }
@@ -189,7 +168,7 @@ BoxWait AwaitEnd(const BoxCalls& calls, pid_t box, int& status) {
 // Seconds of the monotonic clock, which no change of the date moves.
 double Now(const BoxCalls& calls) {
     timespec now{};
-    calls.clock_time(CLOCK_MONOTONIC, &now);
+    calls.clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + (static_cast<double>(now.tv_nsec) / 1e9);
 }
 
@@ -211,7 +190,7 @@ BoxWait AwaitShown(const BoxCalls& calls, pid_t box, const BoxProgress& progress
             return BoxWait::kTimedOut;
         }
         const timespec look{0, kLookNanoseconds};
-        calls.sleep(&look, nullptr);
+        calls.nanosleep(&look, nullptr);
     }
     return BoxWait::kRunning;
 }
@@ -233,16 +212,16 @@ bool ShowBoxApart(const BoxCalls& calls, const char* backends, const std::string
                   const std::string& title) {
     // Shared with the box's process, which tells through it how far its start
     // has come.
-    void* page = calls.map(nullptr, sizeof(BoxProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* page = calls.mmap(nullptr, sizeof(BoxProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) return false;
     auto* progress = new (page) BoxProgress();
     // A parent that ignores SIGCHLD would leave the box's end unknown.
     std::signal(SIGCHLD, SIG_DFL);
-    const pid_t program = calls.process_id();
+    const pid_t program = calls.getpid();
     const pid_t box = calls.fork();
     if (box == 0) RunBoxProcess(calls, program, backends, prompt, style, title, *progress);
     const bool seen = box > 0 && WaitForBox(calls, box, *progress);
-    calls.unmap(page, sizeof(BoxProgress));
+    calls.munmap(page, sizeof(BoxProgress));
     return seen;
 }
 
@@ -252,7 +231,7 @@ bool ShowBox(const std::string& prompt, int style, const std::string& title) {
     // modules, themes and settings the user chooses.
     if (RunsWithBorrowedRights() || displayStalled) return false;
     BoxCalls calls{};
-    if (!BindAll(calls)) return false;
+    if (!LookUpAll(calls)) return false;
     const char* backends = Backends(calls);
     return backends != nullptr && ShowBoxApart(calls, backends, prompt, style, title);
 }
