@@ -110,13 +110,13 @@ bool LookUpAll(LoaderCalls& calls) {
 
 // GTK, ready to show a window; false when the library or its display is
 // missing.
-bool LoadGtk(const char* backends, Gtk& gtk, BoxProgress& progress) {
+bool LoadGtk(const char* backends, Gtk& gtk, const BoxProgress& progress) {
     LoaderCalls calls{};
     if (!LookUpAll(calls)) return false;
     // Never closed: GTK cannot be unloaded safely once initialised.
     void* library = calls.dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr || !LookUpAll(library, gtk)) return false;
-    progress.steps = progress.steps + 1;
+    progress.Step();
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
 }
@@ -198,8 +198,9 @@ constexpr std::int64_t kSettleMicroseconds = 750'000;
 
 struct RunningBox {
     const Gtk& gtk;
-    BoxProgress& progress;
+    const BoxProgress& progress;
     bool destroyed;
+    bool shown = false;
     bool focused = false;
     // Until the box is up, nothing it receives can be meant for it.
     std::int64_t settledAt = INT64_MAX;
@@ -250,9 +251,10 @@ gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) 
 // decides.
 gboolean MarkShown(GtkWidget* box, GdkEvent* event, gpointer data) {
     auto* running = static_cast<RunningBox*>(data);
-    if (!running->progress.shown) {
+    if (!running->shown) {
         RestartSettling(box, event, data);
-        running->progress.shown = true;
+        running->shown = true;
+        running->progress.Shown();
         Present(running->gtk, box);
     }
     return FALSE;
@@ -262,10 +264,11 @@ void Connect(const Gtk& gtk, GtkWidget* widget, const char* signal, GCallback ha
     gtk.signal_connect_data(widget, signal, handler, &running, nullptr, static_cast<GConnectFlags>(0));
 }
 
-// Runs the box until it is dismissed, closed or destroyed by another client.
-// The reference held keeps the dialog's memory until the end, and its
-// "destroy" tells whether it is still ours to destroy.
-void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
+// Runs the box until it is dismissed, closed or destroyed by another client;
+// true when the user answered it, not another client. The reference held
+// keeps the dialog's memory until the end, and its "destroy" tells whether
+// it is still ours to destroy.
+bool RunBox(const Gtk& gtk, GtkWidget* box, const BoxProgress& progress) {
     RunningBox running{gtk, progress, false};
     gtk.object_ref(box);
     Connect(gtk, box, "destroy", G_CALLBACK(MarkDestroyed), running);
@@ -287,18 +290,20 @@ void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
     gtk.widget_realize(box);
     Present(gtk, box);
     gtk.dialog_run(reinterpret_cast<GtkDialog*>(box));
+    const bool answered = !running.destroyed;
     if (!running.destroyed) gtk.widget_destroy(box);
     gtk.object_unref(box);
     while (gtk.events_pending() != FALSE) gtk.main_iteration();
+    return answered;
 }
 
 }  // namespace
 
 bool ShowGtkBox(const char* backends, const std::string& prompt, int style, const std::string& title,
-                BoxProgress& progress) {
+                const BoxProgress& progress) {
     Gtk gtk{};
     if (!LoadGtk(backends, gtk, progress)) return false;
-    progress.steps = progress.steps + 1;
+    progress.Step();
     // The prompt goes in as an argument, never as the format: it quotes paths.
     const BoxIcon icon = IconFor(style);
     GtkWidget* box = gtk.message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon.type, GTK_BUTTONS_OK, "%s",
@@ -309,9 +314,8 @@ bool ShowGtkBox(const char* backends, const std::string& prompt, int style, cons
     gtk.window_set_title(reinterpret_cast<GtkWindow*>(box), utf8Title.c_str());
     NameForScreenReaders(gtk, box, utf8Title);
     SetWindowIcon(gtk, box);
-    progress.steps = progress.steps + 1;
-    RunBox(gtk, box, progress);
-    return true;
+    progress.Step();
+    return RunBox(gtk, box, progress);
 }
 
 }  // namespace host
