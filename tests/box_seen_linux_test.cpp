@@ -33,7 +33,7 @@ int StatusOf(const End& end) {
 TEST(BoxSeen, OnlyAnAnswerToABoxOnTheScreen) {
     struct Case {
         End end;
-        bool shownSeen;
+        bool seenIfShown;
     };
     const Case kCases[] = {
         {{"the user's answer", 42, 0}, true},
@@ -48,8 +48,8 @@ TEST(BoxSeen, OnlyAnAnswerToABoxOnTheScreen) {
     };
     for (const Case& c : kCases) {
         const int status = StatusOf(c.end);
-        EXPECT_EQ(host::Seen(status, true), c.shownSeen) << c.end.how << ", the box shown";
-        EXPECT_FALSE(host::Seen(status, false)) << c.end.how << ", no box shown";
+        EXPECT_EQ(host::SeenByUser(status, true), c.seenIfShown) << c.end.how << ", the box shown";
+        EXPECT_FALSE(host::SeenByUser(status, false)) << c.end.how << ", no box shown";
     }
 }
 

@@ -4,6 +4,6 @@
 
 namespace host {
 
-bool Seen(int status, bool shown) { return shown && WIFEXITED(status) && WEXITSTATUS(status) == kBoxAnswered; }
+bool SeenByUser(int status, bool shown) { return shown && WIFEXITED(status) && WEXITSTATUS(status) == kBoxAnswered; }
 
 }  // namespace host

@@ -14,6 +14,6 @@ inline constexpr int kBoxNotShown = 3;
 // on the screen counts. A signal, a fault or an exit of GTK's, even after
 // the box was up, came before the user could answer, and may have come
 // before they read it.
-bool Seen(int status, bool shown);
+bool SeenByUser(int status, bool shown);
 
 }  // namespace host

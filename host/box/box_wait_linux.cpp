@@ -73,7 +73,7 @@ BoxOutcome WaitForBox(const BoxCalls& calls, pid_t box, int reports) {
     int status = 0;
     const bool ended = AwaitEnd(calls, box, status);
     if (start == BoxStart::kStalled) return BoxOutcome::kStalled;
-    return ended && Seen(status, start == BoxStart::kShown) ? BoxOutcome::kSeen : BoxOutcome::kNotSeen;
+    return ended && SeenByUser(status, start == BoxStart::kShown) ? BoxOutcome::kSeen : BoxOutcome::kNotSeen;
 }
 
 }  // namespace host
