@@ -167,28 +167,17 @@ if [[ -n "$box_id" ]]; then
         fail "SIGTERM during the box: the box is still there"
 fi
 
-# The box's own process ended from outside before anyone answered it, as a
-# window manager's "force quit" or the OOM killer does, within the first
-# moment (while the box takes no key) or later: only an answer counts as
-# read, and the line comes.
-for signal in TERM KILL; do
+# The box's own process ended before anyone answered it: from outside, as a
+# window manager's "force quit" or the OOM killer does, or by a fault or
+# GTK's own abort, within the first moment (while the box takes no key) or
+# later. Only an answer counts as read, and the line comes. A fault leaves
+# no core file.
+for signal in TERM KILL SEGV ABRT; do
     show_box '^21 - physmem$' "$WORK/box"
     if [[ -n "$box_id" ]]; then kill -"$signal" "$(xdotool getwindowpid "$box_id")"; fi
     await_exit "SIG$signal to its box's process"
     expect_eq "box's process ended by SIG$signal: status" "$box_status" 1
     expect_bytes "box's process ended by SIG$signal: stderr" "$WORK/err" \
-        $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
-done
-
-# The box's process dies of a fault or of GTK's own abort while the box is
-# up: the user may not have read it, and gets the line as well. Neither
-# leaves a core file.
-for fault in SEGV ABRT; do
-    show_box '^21 - physmem$' "$WORK/box"
-    if [[ -n "$box_id" ]]; then kill -"$fault" "$(xdotool getwindowpid "$box_id")"; fi
-    await_exit "SIG$fault to its box's process"
-    expect_eq "box's process ended by SIG$fault: status" "$box_status" 1
-    expect_bytes "box's process ended by SIG$fault: stderr" "$WORK/err" \
         $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 done
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "box's process faulted: a core file was left"
