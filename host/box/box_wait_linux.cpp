@@ -44,12 +44,12 @@ BoxStart AwaitShown(const BoxCalls& calls, int reports) {
         const int ready = calls.poll(&waiting, 1, static_cast<int>(left));
         if (ready < 0 && errno != EINTR) return BoxStart::kStalled;
         if (ready <= 0) continue;
-        char received[8];
-        const ssize_t count = calls.read(reports, received, sizeof received);
+        // A report at a time: there are four in all.
+        char report = 0;
+        const ssize_t count = calls.read(reports, &report, 1);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return BoxStart::kEnded;
-        if (std::ranges::find(received, received + count, static_cast<char>(BoxReport::kShown)) != received + count)
-            return BoxStart::kShown;
+        if (report == static_cast<char>(BoxReport::kShown)) return BoxStart::kShown;
         stepDeadline = Now(calls) + kStepMilliseconds;
     }
 }
