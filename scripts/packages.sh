@@ -119,6 +119,8 @@ TEST_PACKAGES+=(mutter kwin-x11 socat dbus-daemon dbus-x11 at-spi2-core python3-
 TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
 # The runner test's user whom sudo does not let in.
 TEST_PACKAGES+=(sudo)
+# x32's C library, whose names the lookups are checked against.
+TEST_PACKAGES+=(libc6-dev-x32)
 COVERAGE_PACKAGES=(gcovr)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin icoutils wine wine32:i386 python3
                   osslsigncode openssl)

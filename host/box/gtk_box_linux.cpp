@@ -57,54 +57,66 @@ struct Gtk {
     decltype(&g_free) free;
 };
 
-bool BindAll(void* library, Gtk& gtk) {
-    return Bind(library, "gdk_set_allowed_backends", gtk.set_allowed_backends) &&
-           Bind(library, "gtk_init_check", gtk.init_check) &&
-           Bind(library, "gtk_message_dialog_new", gtk.message_dialog_new) &&
-           Bind(library, "gtk_window_set_title", gtk.window_set_title) &&
-           Bind(library, "gtk_window_set_skip_taskbar_hint", gtk.window_set_skip_taskbar_hint) &&
-           Bind(library, "gtk_window_present_with_time", gtk.window_present_with_time) &&
-           Bind(library, "gtk_window_set_icon_name", gtk.window_set_icon_name) &&
-           Bind(library, "gtk_window_set_keep_above", gtk.window_set_keep_above) &&
-           Bind(library, "gtk_icon_theme_get_default", gtk.icon_theme_get_default) &&
-           Bind(library, "gtk_icon_theme_append_search_path", gtk.icon_theme_append_search_path) &&
-           Bind(library, "gtk_widget_realize", gtk.widget_realize) &&
-           Bind(library, "gtk_widget_get_window", gtk.widget_get_window) &&
-           Bind(library, "gtk_widget_get_display", gtk.widget_get_display) &&
-           Bind(library, "gtk_widget_get_accessible", gtk.widget_get_accessible) &&
+bool LookUpAll(void* library, Gtk& gtk) {
+    return LookUp(library, "gdk_set_allowed_backends", gtk.set_allowed_backends) &&
+           LookUp(library, "gtk_init_check", gtk.init_check) &&
+           LookUp(library, "gtk_message_dialog_new", gtk.message_dialog_new) &&
+           LookUp(library, "gtk_window_set_title", gtk.window_set_title) &&
+           LookUp(library, "gtk_window_set_skip_taskbar_hint", gtk.window_set_skip_taskbar_hint) &&
+           LookUp(library, "gtk_window_present_with_time", gtk.window_present_with_time) &&
+           LookUp(library, "gtk_window_set_icon_name", gtk.window_set_icon_name) &&
+           LookUp(library, "gtk_window_set_keep_above", gtk.window_set_keep_above) &&
+           LookUp(library, "gtk_icon_theme_get_default", gtk.icon_theme_get_default) &&
+           LookUp(library, "gtk_icon_theme_append_search_path", gtk.icon_theme_append_search_path) &&
+           LookUp(library, "gtk_widget_realize", gtk.widget_realize) &&
+           LookUp(library, "gtk_widget_get_window", gtk.widget_get_window) &&
+           LookUp(library, "gtk_widget_get_display", gtk.widget_get_display) &&
+           LookUp(library, "gtk_widget_get_accessible", gtk.widget_get_accessible) &&
            // ATK's and GDK's X11 calls, found through GTK's own dependencies.
-           Bind(library, "atk_object_set_name", gtk.accessible_set_name) &&
-           Bind(library, "gdk_x11_window_get_type", gtk.x11_window_get_type) &&
-           Bind(library, "gdk_x11_get_server_time", gtk.x11_get_server_time) &&
-           Bind(library, "gdk_x11_display_get_user_time", gtk.x11_display_get_user_time) &&
-           Bind(library, "gdk_x11_window_set_user_time", gtk.x11_window_set_user_time) &&
-           Bind(library, "gtk_image_new_from_icon_name", gtk.image_new_from_icon_name) &&
-           Bind(library, "gtk_message_dialog_set_image", gtk.message_dialog_set_image) &&
-           Bind(library, "gtk_widget_show", gtk.widget_show) &&
-           Bind(library, "gtk_dialog_run", gtk.dialog_run) &&
-           Bind(library, "gtk_dialog_get_widget_for_response", gtk.dialog_get_widget_for_response) &&
-           Bind(library, "gtk_widget_destroy", gtk.widget_destroy) &&
-           Bind(library, "gtk_events_pending", gtk.events_pending) &&
-           Bind(library, "gtk_main_iteration", gtk.main_iteration) &&
+           LookUp(library, "atk_object_set_name", gtk.accessible_set_name) &&
+           LookUp(library, "gdk_x11_window_get_type", gtk.x11_window_get_type) &&
+           LookUp(library, "gdk_x11_get_server_time", gtk.x11_get_server_time) &&
+           LookUp(library, "gdk_x11_display_get_user_time", gtk.x11_display_get_user_time) &&
+           LookUp(library, "gdk_x11_window_set_user_time", gtk.x11_window_set_user_time) &&
+           LookUp(library, "gtk_image_new_from_icon_name", gtk.image_new_from_icon_name) &&
+           LookUp(library, "gtk_message_dialog_set_image", gtk.message_dialog_set_image) &&
+           LookUp(library, "gtk_widget_show", gtk.widget_show) &&
+           LookUp(library, "gtk_dialog_run", gtk.dialog_run) &&
+           LookUp(library, "gtk_dialog_get_widget_for_response", gtk.dialog_get_widget_for_response) &&
+           LookUp(library, "gtk_widget_destroy", gtk.widget_destroy) &&
+           LookUp(library, "gtk_events_pending", gtk.events_pending) &&
+           LookUp(library, "gtk_main_iteration", gtk.main_iteration) &&
            // GObject's and GLib's calls, found through GTK's own dependencies.
-           Bind(library, "g_signal_connect_data", gtk.signal_connect_data) &&
-           Bind(library, "g_object_ref", gtk.object_ref) && Bind(library, "g_object_unref", gtk.object_unref) &&
-           Bind(library, "g_locale_to_utf8", gtk.locale_to_utf8) &&
-           Bind(library, "g_utf8_make_valid", gtk.utf8_make_valid) && Bind(library, "g_free", gtk.free) &&
-           Bind(library, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
-           Bind(library, "g_get_monotonic_time", gtk.get_monotonic_time) &&
-           Bind(library, "g_file_read_link", gtk.file_read_link);
+           LookUp(library, "g_signal_connect_data", gtk.signal_connect_data) &&
+           LookUp(library, "g_object_ref", gtk.object_ref) && LookUp(library, "g_object_unref", gtk.object_unref) &&
+           LookUp(library, "g_locale_to_utf8", gtk.locale_to_utf8) &&
+           LookUp(library, "g_utf8_make_valid", gtk.utf8_make_valid) && LookUp(library, "g_free", gtk.free) &&
+           LookUp(library, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
+           LookUp(library, "g_get_monotonic_time", gtk.get_monotonic_time) &&
+           LookUp(library, "g_file_read_link", gtk.file_read_link);
+}
+
+// The C library's call that loads GTK.
+struct LoaderCalls {
+#define GTK_LOADER_CALL HOST_LIBC_MEMBER
+#include "host/libc/libc_calls.def"
+};
+
+bool LookUpAll(LoaderCalls& calls) {
+#define GTK_LOADER_CALL HOST_LIBC_LOOKUP
+#include "host/libc/libc_calls.def"
+    return true;
 }
 
 // GTK, ready to show a window; false when the library or its display is
 // missing.
-bool LoadGtk(const char* backends, Gtk& gtk, BoxProgress& progress) {
-    decltype(&::dlopen) open_library = nullptr;
-    if (!Bind(kLoadedLibraries, "dlopen", open_library)) return false;
+bool LoadGtk(const char* backends, Gtk& gtk, const BoxProgress& progress) {
+    LoaderCalls calls{};
+    if (!LookUpAll(calls)) return false;
     // Never closed: GTK cannot be unloaded safely once initialised.
-    void* library = open_library("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr || !BindAll(library, gtk)) return false;
-    progress.steps = progress.steps + 1;
+    void* library = calls.dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr || !LookUpAll(library, gtk)) return false;
+    progress.Step();
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
 }
@@ -186,8 +198,9 @@ constexpr std::int64_t kSettleMicroseconds = 750'000;
 
 struct RunningBox {
     const Gtk& gtk;
-    BoxProgress& progress;
+    const BoxProgress& progress;
     bool destroyed;
+    bool shown = false;
     bool focused = false;
     // Until the box is up, nothing it receives can be meant for it.
     std::int64_t settledAt = INT64_MAX;
@@ -238,9 +251,10 @@ gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) 
 // decides.
 gboolean MarkShown(GtkWidget* box, GdkEvent* event, gpointer data) {
     auto* running = static_cast<RunningBox*>(data);
-    if (!running->progress.shown) {
+    if (!running->shown) {
         RestartSettling(box, event, data);
-        running->progress.shown = true;
+        running->shown = true;
+        running->progress.Shown();
         Present(running->gtk, box);
     }
     return FALSE;
@@ -250,10 +264,11 @@ void Connect(const Gtk& gtk, GtkWidget* widget, const char* signal, GCallback ha
     gtk.signal_connect_data(widget, signal, handler, &running, nullptr, static_cast<GConnectFlags>(0));
 }
 
-// Runs the box until it is dismissed, closed or destroyed by another client.
-// The reference held keeps the dialog's memory until the end, and its
-// "destroy" tells whether it is still ours to destroy.
-void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
+// Runs the box until it is dismissed, closed or destroyed by another client;
+// true when the user answered it, not another client. The reference held
+// keeps the dialog's memory until the end, and its "destroy" tells whether
+// it is still ours to destroy.
+bool RunBox(const Gtk& gtk, GtkWidget* box, const BoxProgress& progress) {
     RunningBox running{gtk, progress, false};
     gtk.object_ref(box);
     Connect(gtk, box, "destroy", G_CALLBACK(MarkDestroyed), running);
@@ -275,18 +290,20 @@ void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
     gtk.widget_realize(box);
     Present(gtk, box);
     gtk.dialog_run(reinterpret_cast<GtkDialog*>(box));
+    const bool answered = !running.destroyed;
     if (!running.destroyed) gtk.widget_destroy(box);
     gtk.object_unref(box);
     while (gtk.events_pending() != FALSE) gtk.main_iteration();
+    return answered;
 }
 
 }  // namespace
 
 bool ShowGtkBox(const char* backends, const std::string& prompt, int style, const std::string& title,
-                BoxProgress& progress) {
+                const BoxProgress& progress) {
     Gtk gtk{};
     if (!LoadGtk(backends, gtk, progress)) return false;
-    progress.steps = progress.steps + 1;
+    progress.Step();
     // The prompt goes in as an argument, never as the format: it quotes paths.
     const BoxIcon icon = IconFor(style);
     GtkWidget* box = gtk.message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon.type, GTK_BUTTONS_OK, "%s",
@@ -297,9 +314,8 @@ bool ShowGtkBox(const char* backends, const std::string& prompt, int style, cons
     gtk.window_set_title(reinterpret_cast<GtkWindow*>(box), utf8Title.c_str());
     NameForScreenReaders(gtk, box, utf8Title);
     SetWindowIcon(gtk, box);
-    progress.steps = progress.steps + 1;
-    RunBox(gtk, box, progress);
-    return true;
+    progress.Step();
+    return RunBox(gtk, box, progress);
 }
 
 }  // namespace host

@@ -37,21 +37,17 @@ constexpr char kOutOfMemoryLine[] = HOST_APP_TITLE ": fatal error -1 - " HOST_AP
 
 // The statically linked C++ runtime keeps its default terminate handler in a
 // variable of its own, in an archive member of its own, set to its verbose
-// handler: that one names the exception's type through the demangler and
-// stdio, which would cost the executable a third of its size and every start
-// the look-up of seven more C library functions, bound before main. Defined
-// here (and std::set_terminate never called, since it names the verbose
-// handler too), neither is linked in.
+// handler, which brings the demangler and stdio along. Defined here (and
+// std::set_terminate never called, since it names the verbose handler too),
+// neither is linked in; what that saves: docs/performance.md.
 namespace __cxxabiv1 {
 std::terminate_handler __terminate_handler = Terminate;  // NOLINT(bugprone-reserved-identifier): the runtime's name
 }  // namespace __cxxabiv1
 
 // The memory of every exception thrown, from the heap alone. The C++
-// runtime's own allocation, which this replaces, would set aside a pool at
-// start for exceptions thrown out of memory: every run would pay its malloc
-// and, from GCC 14 on, the reading of its size from the environment (four
-// more C library imports), for a pool that a tight data limit leaves empty
-// anyway.
+// runtime's own allocation, which this replaces, sets aside a pool at every
+// start for exceptions thrown out of memory (its cost: docs/performance.md),
+// a pool that a tight data limit leaves empty anyway.
 extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept {
     constexpr std::size_t kHeader = sizeof(host::CountedThrownHeader);
     void* block = std::malloc(kHeader + size);

@@ -9,9 +9,8 @@ namespace host {
 
 // The first failure sets up the user's language, so the system's text is in
 // it as well; a successful run never gets this far. GNU strerror_r gives the
-// same text as strerror, and it is the one the C++ runtime of GCC 14 binds
-// already (for std::system_error): there no import of its own for every
-// start to bind, and elsewhere one import as strerror was.
+// same text as strerror, and the C++ runtime of GCC 14 imports it already
+// (for std::system_error), so there it costs a start no import of its own.
 void RaiseSystemError(int code, const std::string& what) {
     UseUserLanguage();
     char buffer[256];

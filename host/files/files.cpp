@@ -23,10 +23,8 @@ struct OpenFile {
 // Indexed by file number; slot 0 is never used. A free number holds nothing,
 // so the table is zeroed memory that no code fills at start-up. The union's
 // empty destructor leaves the slots alone at exit, where the system takes
-// back what a file left open holds: destroying them would be a pass over
-// every slot at the end of every run. (Open files held on the heap instead
-// would cost a successful run the C library's malloc set-up, which it needs
-// for nothing else.)
+// back what a file left open holds. What other shapes cost a run:
+// docs/performance.md, "Where a start goes".
 union FileTable {
     std::array<std::optional<OpenFile>, kLastFileNumber + 1> slots{};
     constexpr FileTable() = default;

@@ -46,7 +46,9 @@ void PrepareProcess() {
 bool StandardErrorWasClosed() { return standardErrorWasClosed; }
 
 // The kernel's word, read from the auxiliary vector: no system call, and
-// it covers file capabilities as well as set-user-ID and set-group-ID.
+// it covers every cause the kernel flags: set-user-ID and set-group-ID,
+// file capabilities, and a security module's domain transition (SELinux,
+// AppArmor).
 bool RunsWithBorrowedRights() { return getauxval(AT_SECURE) != 0; }
 
 void RefuseBorrowedRights() {
@@ -57,7 +59,9 @@ void RefuseBorrowedRights() {
     const unsigned long group = getauxval(AT_GID);
     const unsigned long effectiveGroup = getauxval(AT_EGID);
     UseUserLanguage();
-    std::string why = Translated("Will not run with privileges gained at start (file capabilities)");
+    // Beyond the user and group, which it can compare, the program knows only
+    // that the kernel flags the rights, not where they came from.
+    std::string why = Translated("Will not run with privileges gained at start that its user does not have");
     if (effectiveUser != user)
         why = Translated("Will not run set-user-ID: user %s would write with the rights of user %s",
                          {std::to_string(user), std::to_string(effectiveUser)});

@@ -21,18 +21,14 @@ bool languageSetUp = false;
 
 // The C library's calls that only setting up a language needs.
 struct LanguageCalls {
-    decltype(&::setlocale) set_locale;
-    decltype(&::bindtextdomain) bind_text_domain;
-    decltype(&::textdomain) text_domain;
-    decltype(&::readlink) read_link;
-    decltype(&::stat) stat;
+#define LANGUAGE_CALL HOST_LIBC_MEMBER
+#include "host/libc/libc_calls.def"
 };
 
-bool BindAll(LanguageCalls& calls) {
-    return Bind(kLoadedLibraries, "setlocale", calls.set_locale) &&
-           Bind(kLoadedLibraries, "bindtextdomain", calls.bind_text_domain) &&
-           Bind(kLoadedLibraries, "textdomain", calls.text_domain) &&
-           Bind(kLoadedLibraries, "readlink", calls.read_link) && Bind(kLoadedLibraries, "stat", calls.stat);
+bool LookUpAll(LanguageCalls& calls) {
+#define LANGUAGE_CALL HOST_LIBC_LOOKUP
+#include "host/libc/libc_calls.def"
+    return true;
 }
 
 bool IsDirectory(const LanguageCalls& calls, const std::string& path) {
@@ -43,7 +39,7 @@ bool IsDirectory(const LanguageCalls& calls, const std::string& path) {
 // The program's own folder; empty where /proc is not mounted.
 std::string ProgramDirectory(const LanguageCalls& calls) {
     char path[PATH_MAX];
-    const ssize_t length = calls.read_link("/proc/self/exe", path, sizeof path);
+    const ssize_t length = calls.readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
     const std::string program(path, static_cast<std::size_t>(length));
     return program.substr(0, program.rfind('/'));
@@ -69,10 +65,10 @@ void UseUserLanguage() {
     // Without these calls, or with a locale that is not installed, the
     // locale stays "C": English texts throughout.
     LanguageCalls calls{};
-    if (!BindAll(calls)) return;
-    calls.set_locale(LC_ALL, "");
-    calls.bind_text_domain(HOST_TEXT_DOMAIN, CatalogDirectory(calls).c_str());
-    calls.text_domain(HOST_TEXT_DOMAIN);
+    if (!LookUpAll(calls)) return;
+    calls.setlocale(LC_ALL, "");
+    calls.bindtextdomain(HOST_TEXT_DOMAIN, CatalogDirectory(calls).c_str());
+    calls.textdomain(HOST_TEXT_DOMAIN);
 }
 
 std::string CatalogText(const char* text) {

@@ -128,27 +128,29 @@ else
     expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
 
     # Another client destroys the box, under valgrind: the program ends by
-    # itself, silently, without touching the dialog's freed memory; with the
-    # window manager, and on a bare server where nothing stands between the
-    # two.
+    # itself, without touching the dialog's freed memory; with the window
+    # manager, and on a bare server where nothing stands between the two.
+    # Nobody answered the box, and the line says what it said.
     for display in "$DISPLAY" "$xvfb_display"; do
         box_or_end "$display" "${valgrind[@]}"
         [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
         if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
         await_exit "its box was destroyed"
         expect_eq "box destroyed on $display: status" "$box_status" 1
-        expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
+        expect_bytes "box destroyed on $display: stderr" "$WORK/err" \
+            $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
         valgrind_findings
         expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
     done
 fi
 
-# The server cuts the program's connection, as when the server goes away.
+# The server cuts the program's connection, as when the server goes away:
+# the box went before anyone answered it, and the line says what it said.
 show_box '^21 - physmem$' "$WORK/box"
 if [[ -n "$box_id" ]]; then xdotool windowkill "$box_id"; fi
 await_exit "its connection was cut"
 expect_eq "connection cut: status" "$box_status" 1
-expect_bytes "connection cut: stderr" "$WORK/err" ""
+expect_bytes "connection cut: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 
 # A signal that ends the program while its box is up ends it as it would any
 # program, and takes the box along.
@@ -168,23 +170,17 @@ if [[ -n "$box_id" ]]; then
         fail "SIGTERM during the box: the box is still there"
 fi
 
-# The box's own process ended from outside, as a window manager's "force
-# quit" does: the box is gone as if closed, and the program ends silently.
-show_box '^21 - physmem$' "$WORK/box"
-if [[ -n "$box_id" ]]; then kill -TERM "$(xdotool getwindowpid "$box_id")"; fi
-await_exit "its box's process was ended"
-expect_eq "box's process ended: status" "$box_status" 1
-expect_bytes "box's process ended: stderr" "$WORK/err" ""
-
-# The box's process dies of a fault or of GTK's own abort while the box is
-# up: the user may not have read it, and gets the line as well. Neither
-# leaves a core file.
-for fault in SEGV ABRT; do
+# The box's own process ended before anyone answered it: from outside, as a
+# window manager's "force quit" or the OOM killer does, or by a fault or
+# GTK's own abort, within the first moment (while the box takes no key) or
+# later. Only an answer counts as read, and the line comes. A fault leaves
+# no core file.
+for signal in TERM KILL SEGV ABRT; do
     show_box '^21 - physmem$' "$WORK/box"
-    if [[ -n "$box_id" ]]; then kill -"$fault" "$(xdotool getwindowpid "$box_id")"; fi
-    await_exit "SIG$fault to its box's process"
-    expect_eq "box's process ended by SIG$fault: status" "$box_status" 1
-    expect_bytes "box's process ended by SIG$fault: stderr" "$WORK/err" \
+    if [[ -n "$box_id" ]]; then kill -"$signal" "$(xdotool getwindowpid "$box_id")"; fi
+    await_exit "SIG$signal to its box's process"
+    expect_eq "box's process ended by SIG$signal: status" "$box_status" 1
+    expect_bytes "box's process ended by SIG$signal: stderr" "$WORK/err" \
         $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 done
 [[ -z "$(find "$WORK/box" -maxdepth 1 -name 'core*')" ]] || fail "box's process faulted: a core file was left"
@@ -259,8 +255,8 @@ gtk_cannot_run=(
     "$refuse_call clone3 1 any"
     # No process for the box at all.
     "$refuse_call clone 11 any"
-    # No memory to share with the box's process (MAP_SHARED | MAP_ANONYMOUS).
-    "$refuse_call mmap 12 0x21"
+    # No descriptors left for the pipe the box's process reports through.
+    "$refuse_call pipe2 24 any"
 )
 # A 32-bit GTK, with its smaller pointers, still shows a box in 64 MiB, and
 # Debian 13's in 48: those limits are cases for a 64-bit program only.

@@ -227,7 +227,7 @@ expect_eq "a file-size limit on a file as standard error: status" "$status" 2
 setid_cases=(
     "set-user-ID|u+s|0600|physmem: fatal error 1 - physmem: Will not run set-user-ID: user 65534 would write with the rights of user 0"
     "set-group-ID|g+s|0660|physmem: fatal error 1 - physmem: Will not run set-group-ID: group 65534 would write with the rights of group 0"
-    "file capabilities|cap_dac_override=ep|0600|physmem: fatal error 1 - physmem: Will not run with privileges gained at start (file capabilities)"
+    "file capabilities|cap_dac_override=ep|0600|physmem: fatal error 1 - physmem: Will not run with privileges gained at start that its user does not have"
 )
 if [[ -n "$no_user" || ${#as_user[@]} -eq 0 || -n "${PHYSMEM_EMULATOR:-}" ]]; then
     skip "set-user-ID, set-group-ID, file capabilities" "${no_user:-they need root and the program run natively}"

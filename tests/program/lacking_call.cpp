@@ -1,19 +1,30 @@
-// Preloaded ahead of the C library: its dlsym answers, for the one name in
-// LACKING_CALL, that the libraries loaded have no such function, as a C
-// library that lacks it would (glibc before 2.33 exports no stat, say), and
-// then dlerror tells of it too. The name is the program's: where the C
-// library's headers rename a call (a 64-bit time_t on a 32-bit system), the
-// look-up of the name they chose is refused. Every other name, and every look-up in a
-// library opened by name, is the C library's own. Each refusal is noted in
-// the file LACKING_CALL_LOG names, so a test knows that its case was made.
+// Preloaded ahead of the C library: its dlsym answers, for the call of
+// host/libc/libc_calls.def that LACKING_CALL names, that the libraries loaded
+// have no such function, as a C library that lacks it would (glibc before
+// 2.33 exports no stat, say), and then dlerror tells of it too. The call is
+// known by the function the compiler binds it to here, built as the program
+// is: the look-up refused is whichever finds that function. A name that finds
+// another (the old interface a 32-bit system keeps under the plain name) is
+// answered as the C library answers it, and the test sees that the program
+// never asked for the call. Every look-up in a library opened by name is the
+// C library's own. Each refusal is noted in the file LACKING_CALL_LOG names,
+// so a test knows that its case was made.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <libintl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-
-#include "host/libc/libc_lookup_linux.h"
+#include <ctime>
 
 namespace {
 
@@ -26,11 +37,24 @@ Lookup RealLookup() {
     return real;
 }
 
-// The program's name for the call refused, where `name` is it.
-const char* Lacking(void* library, const char* name) {
+struct Listed {
+    const char* function;
+    void* bound;
+};
+
+const Listed kListed[] = {
+#define LIBC_CALL(function, time64, offset64) {#function, reinterpret_cast<void*>(&::function)},
+#include "host/libc/libc_calls.def"
+};
+
+// The function LACKING_CALL names, as the compiler binds it; null where it
+// names none of the list.
+void* LackingFunction() {
     const char* lacking = std::getenv("LACKING_CALL");
-    if (library != RTLD_DEFAULT || lacking == nullptr) return nullptr;
-    return std::strcmp(name, host::AbiName(lacking)) == 0 ? lacking : nullptr;
+    if (lacking == nullptr) return nullptr;
+    for (const Listed& call : kListed)
+        if (std::strcmp(call.function, lacking) == 0) return call.bound;
+    return nullptr;
 }
 
 void NoteRefusal(const char* name) {
@@ -46,9 +70,9 @@ void NoteRefusal(const char* name) {
 }  // namespace
 
 extern "C" void* dlsym(void* library, const char* name) noexcept {
-    const char* lacking = Lacking(library, name);
-    if (lacking == nullptr) return RealLookup()(library, name);
-    NoteRefusal(lacking);
+    void* found = RealLookup()(library, name);
+    if (library != RTLD_DEFAULT || found == nullptr || found != LackingFunction()) return found;
+    NoteRefusal(std::getenv("LACKING_CALL"));
     // A failed look-up of a name no library has, for dlerror's message.
     (void)RealLookup()(RTLD_DEFAULT, "physmem test: a function no library has");
     return nullptr;

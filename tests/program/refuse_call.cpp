@@ -1,8 +1,8 @@
 // refuse_call CALL ERRNO VALUE PROGRAM [ARGS...]: runs PROGRAM in a seccomp
-// sandbox where every CALL (write, clone, clone3 or mmap) fails with ERRNO
+// sandbox where every CALL (write, clone, clone3 or pipe2) fails with ERRNO
 // before the kernel does any of its work, as a sandbox, a FUSE file system or
 // a kernel short of memory answers; VALUE limits that to calls whose telling
-// argument has that value ("any" for all): write's descriptor, mmap's flags.
+// argument has that value ("any" for all): write's descriptor.
 // Every other call is allowed. Descriptors above 2 are closed first, so that
 // the program's first file is descriptor 3, as when it is started from a shell.
 #include <linux/audit.h>
@@ -28,15 +28,9 @@ struct Call {
     // Which of its arguments VALUE is compared with.
     unsigned argument;
 };
-// fork() is clone to the kernel, a new thread clone3. 32-bit x86 maps memory
-// through mmap2, which takes the same flags.
-#ifdef SYS_mmap2
-constexpr long kMapCall = SYS_mmap2;
-#else
-constexpr long kMapCall = SYS_mmap;
-#endif
+// fork() is clone to the kernel, a new thread clone3.
 constexpr Call kCalls[] = {
-    {"write", SYS_write, 0}, {"clone", SYS_clone, 0}, {"clone3", SYS_clone3, 0}, {"mmap", kMapCall, 3}};
+    {"write", SYS_write, 0}, {"clone", SYS_clone, 0}, {"clone3", SYS_clone3, 0}, {"pipe2", SYS_pipe2, 0}};
 
 const Call* Find(const char* name) {
     for (const Call& call : kCalls)
@@ -45,7 +39,7 @@ const Call* Find(const char* name) {
 }
 
 int Usage() {
-    std::fputs("usage: refuse_call write|clone|clone3|mmap ERRNO VALUE|any PROGRAM [ARGS...]\n", stderr);
+    std::fputs("usage: refuse_call write|clone|clone3|pipe2 ERRNO VALUE|any PROGRAM [ARGS...]\n", stderr);
     return 2;
 }
 

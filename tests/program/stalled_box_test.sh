@@ -3,14 +3,17 @@
 # that accepts the connection and never answers (a stopped X server, an
 # ssh -X whose client died), a stalled Wayland socket beside a working X
 # display, a GTK that loops for want of memory, every write answering EINTR,
-# a FIFO as the image loaders' list. Within a bound of some seconds the box's
-# process is ended and the line comes, status 1 (2 for the fatal report).
-# Once the box is up, the user's time is their own: it stays up well past
-# that bound. A box's process that ends before its box came up, even with
-# status 0, showed nothing: the line comes too. The cases run side by side;
-# each one's time is printed. $2 is the sandbox that refuses the memory
-# query, $3 the one that refuses a call, $4 a GTK module that ends the
-# process with status 0.
+# a FIFO as the image loaders' list, a start slow at every step. A step of
+# the box's start that takes 20 seconds, or a start not done in 30, ends the
+# box's process, and the line comes then, status 1 (2 for the fatal report);
+# a box's process that ends before its box came up, even with status 0,
+# showed nothing, and the line comes at once. Once the box is up, the user's
+# time is their own: it stays up well past those bounds. The cases run side
+# by side; each one's time is printed, and held to its bound (with
+# PHYSMEM_TIMEOUT_FACTOR's allowance where the machine is emulated). $2 is
+# the sandbox that refuses the memory query, $3 the one that refuses a call,
+# $4 a GTK module that ends the process with status 0, $5 one that slows the
+# start.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
@@ -18,6 +21,7 @@ source "$(dirname "$0")/xvfb.sh"
 deny_sysinfo=$(realpath "$2")
 refuse_call=$(realpath "$3")
 exiting_module=$(realpath "$4")
+slow_start=$(realpath "$5")
 need_tools socat
 mkdir -p "$WORK/box/zof" "$WORK/sandbox"
 # The lines, each ending in a line feed on standard error.
@@ -61,27 +65,29 @@ listen_stalled "UNIX-LISTEN:$runtime/stalled"
 listen_stalled "UNIX-LISTEN:$runtime/stalled-fatal"
 mkfifo "$WORK/loaders"
 
-# name | folder | line | status | prefix
+# name | folder | line | status | bound (step: 20 s, start: 30 s, none: ends
+# before either) | prefix
 cases=(
-    "a display that never answers|box|$line|1|env DISPLAY=$stalled"
-    "a Wayland socket that never answers, X11 working|box|$line|1|env XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=stalled DISPLAY=$DISPLAY"
-    "GTK short of memory|box|$line|1|env DISPLAY=$DISPLAY prlimit --data=12582912"
-    "a FIFO as the image loaders' list|box|$line|1|env DISPLAY=$DISPLAY GDK_PIXBUF_MODULE_FILE=$WORK/loaders"
-    "the box's process ending with status 0 before the box|box|$line|1|env DISPLAY=$DISPLAY GTK_MODULES=$exiting_module"
-    "the fatal report, a display that never answers|sandbox|$fatal_line|2|env DISPLAY=$stalled_fatal $deny_sysinfo"
-    "the fatal report, a Wayland socket that never answers|sandbox|$fatal_line|2|env XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=stalled-fatal $deny_sysinfo"
+    "a display that never answers|box|$line|1|step|env DISPLAY=$stalled"
+    "a Wayland socket that never answers, X11 working|box|$line|1|step|env XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=stalled DISPLAY=$DISPLAY"
+    "GTK short of memory|box|$line|1|none|env DISPLAY=$DISPLAY prlimit --data=12582912"
+    "a FIFO as the image loaders' list|box|$line|1|step|env DISPLAY=$DISPLAY GDK_PIXBUF_MODULE_FILE=$WORK/loaders"
+    "the box's process ending with status 0 before the box|box|$line|1|none|env DISPLAY=$DISPLAY GTK_MODULES=$exiting_module"
+    "a start of 15 s, then 18 s more before the box|box|$line|1|start|env DISPLAY=$DISPLAY GTK_MODULES=$slow_start SLOW_BOX_START=15,18"
+    "the fatal report, a display that never answers|sandbox|$fatal_line|2|step|env DISPLAY=$stalled_fatal $deny_sysinfo"
+    "the fatal report, a Wayland socket that never answers|sandbox|$fatal_line|2|step|env XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=stalled-fatal $deny_sysinfo"
 )
 # Every write answering EINTR: not even the line gets out, and the fatal
 # report's status says so.
 if [[ -z "${PHYSMEM_EMULATOR:-}" ]]; then
-    cases+=("every write answering EINTR|box||2|env DISPLAY=$DISPLAY $refuse_call write 4 any")
+    cases+=("every write answering EINTR|box||2|step|env DISPLAY=$DISPLAY $refuse_call write 4 any")
 else
     skip "every write answering EINTR" "$PHYSMEM_EMULATOR refuses seccomp filters"
 fi
 
 case_pids=()
 for i in "${!cases[@]}"; do
-    IFS='|' read -r _ folder _ _ prefix <<<"${cases[i]}"
+    IFS='|' read -r _ folder _ _ _ prefix <<<"${cases[i]}"
     read -r -a prefix <<<"$prefix"
     (
         cd "$WORK/$folder"
@@ -108,12 +114,23 @@ expect_eq "a box that came up, dismissed after 30 s: status" "$box_status" 1
 expect_bytes "a box that came up, dismissed after 30 s: stderr" "$WORK/err" ""
 
 for pid in "${case_pids[@]}"; do wait "$pid"; done
+# The program's bound runs from its box's start, a few milliseconds after
+# its own; the line comes within moments of it.
+allowance=$((2500 * ${PHYSMEM_TIMEOUT_FACTOR:-1}))
+declare -A bound_ms=([step]=20000 [start]=30000 [none]=0)
 for i in "${!cases[@]}"; do
-    IFS='|' read -r name _ expected status _ <<<"${cases[i]}"
-    echo "$name: the program ended after $(cat "$WORK/case$i.ms") ms"
+    IFS='|' read -r name _ expected status bound _ <<<"${cases[i]}"
+    ms=$(cat "$WORK/case$i.ms")
+    echo "$name: the program ended after $ms ms"
     expect_eq "$name: status" "$(cat "$WORK/case$i.status")" "$status"
     expect_bytes "$name: stdout" "$WORK/case$i.out" ""
     expect_bytes "$name: stderr" "$WORK/case$i.err" "${expected:+$expected$'\n'}"
+    if [[ "$bound" == none ]]; then
+        ((ms < 20000)) || fail "$name: it ended after $ms ms, not on its own before the bound of 20000 ms"
+    else
+        ((ms >= bound_ms[$bound] && ms <= bound_ms[$bound] + allowance)) ||
+            fail "$name: it ended after $ms ms, not within $allowance ms after its bound of ${bound_ms[$bound]} ms"
+    fi
 done
 [[ -z "$(find "$WORK/box" "$WORK/sandbox" -maxdepth 1 -name 'core*')" ]] || fail "a core file was left"
 
