@@ -20,9 +20,12 @@ inline void* const kLoadedLibraries = RTLD_DEFAULT;
 // libc_calls.def: they say it themselves (a 64-bit time_t or 64-bit offsets
 // asked for), not the sizes of the types, which are 64 bits on x32 too with
 // the plain names. Looked up by another name than theirs, such a call would
-// read the program's records in the old layout.
+// read the program's records in the old layout. From glibc 2.39 on,
+// __USE_TIME_BITS64 is set on every 64-bit system too, where nothing is
+// renamed: the headers rename only under __USE_TIME64_REDIRECTS, which older
+// ones spell as a 64-bit time_t asked for where the native one has 32 bits.
 #define HOST_LIBC_NAME_OF(name) #name
-#if defined(__USE_TIME_BITS64)
+#if defined(__USE_TIME64_REDIRECTS) || (defined(__USE_TIME_BITS64) && __TIMESIZE == 32)
 #define HOST_LIBC_NAME(function, time64, offset64) HOST_LIBC_NAME_OF(time64)
 #elif defined(__USE_FILE_OFFSET64)
 #define HOST_LIBC_NAME(function, time64, offset64) HOST_LIBC_NAME_OF(offset64)
