@@ -6,7 +6,9 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "host/box/box_icon_linux.h"
@@ -47,6 +49,10 @@ struct Gtk {
     decltype(&gtk_dialog_run) dialog_run;
     decltype(&gtk_dialog_get_widget_for_response) dialog_get_widget_for_response;
     decltype(&gtk_widget_destroy) widget_destroy;
+    decltype(&gtk_widget_set_sensitive) widget_set_sensitive;
+    decltype(&gtk_widget_grab_focus) widget_grab_focus;
+    decltype(&g_timeout_add) timeout_add;
+    decltype(&g_source_remove) source_remove;
     decltype(&gtk_events_pending) events_pending;
     decltype(&gtk_main_iteration) main_iteration;
     decltype(&g_signal_connect_data) signal_connect_data;
@@ -84,6 +90,8 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "gtk_dialog_run", gtk.dialog_run) &&
            Bind(library, "gtk_dialog_get_widget_for_response", gtk.dialog_get_widget_for_response) &&
            Bind(library, "gtk_widget_destroy", gtk.widget_destroy) &&
+           Bind(library, "gtk_widget_set_sensitive", gtk.widget_set_sensitive) &&
+           Bind(library, "gtk_widget_grab_focus", gtk.widget_grab_focus) &&
            Bind(library, "gtk_events_pending", gtk.events_pending) &&
            Bind(library, "gtk_main_iteration", gtk.main_iteration) &&
            // GObject's and GLib's calls, found through GTK's own dependencies.
@@ -93,6 +101,7 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "g_utf8_make_valid", gtk.utf8_make_valid) && Bind(library, "g_free", gtk.free) &&
            Bind(library, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
            Bind(library, "g_get_monotonic_time", gtk.get_monotonic_time) &&
+           Bind(library, "g_timeout_add", gtk.timeout_add) && Bind(library, "g_source_remove", gtk.source_remove) &&
            Bind(library, "g_file_read_link", gtk.file_read_link);
 }
 
@@ -183,21 +192,65 @@ void Present(const Gtk& gtk, GtkWidget* box) {
 // terminal, would dismiss the box unread. Browsers hold their security
 // prompts as long.
 constexpr std::int64_t kSettleMicroseconds = 750'000;
+// How long the keyboard must have been quiet before a key counts. A typist
+// who has not looked up goes on at several keys a second, and a held key
+// repeats faster still; an answer comes after a pause.
+constexpr std::int64_t kQuietMicroseconds = 500'000;
 
 struct RunningBox {
     const Gtk& gtk;
     BoxProgress& progress;
     bool destroyed;
+    GtkWidget* ok;
     bool focused = false;
     // Until the box is up, nothing it receives can be meant for it.
-    std::int64_t settledAt = INT64_MAX;
+    std::int64_t readyAt = INT64_MAX;
+    guint readyTimer = 0;
+    // The keys pressed on the box and not yet released: a press of one of
+    // them is its repeat.
+    std::set<guint16> held{};
 };
 
 void MarkDestroyed(GtkWidget* /*box*/, gpointer running) { static_cast<RunningBox*>(running)->destroyed = true; }
 
+void SetReady(RunningBox& running, bool ready) {
+    if (running.ok == nullptr) return;
+    running.gtk.widget_set_sensitive(running.ok, ready ? TRUE : FALSE);
+    // An insensitive button loses the focus; Return and Space go to it again.
+    if (ready) running.gtk.widget_grab_focus(running.ok);
+}
+
+gboolean CheckReady(gpointer data);
+
+void AwaitReady(RunningBox& running) {
+    const std::int64_t left = running.readyAt - running.gtk.get_monotonic_time();
+    running.readyTimer = running.gtk.timeout_add(static_cast<guint>(std::max<std::int64_t>(left, 0) / 1000) + 1,
+                                                 CheckReady, &running);
+}
+
+gboolean CheckReady(gpointer data) {
+    auto& running = *static_cast<RunningBox*>(data);
+    if (running.gtk.get_monotonic_time() < running.readyAt) {
+        AwaitReady(running);
+    } else {
+        running.readyTimer = 0;
+        SetReady(running, true);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+// The box takes no input for `microseconds` from now, and shows it: its OK
+// is greyed until then, so that an answer it ignores is seen to be.
+void HoldFor(RunningBox& running, std::int64_t microseconds) {
+    if (running.readyAt == INT64_MAX) return;
+    running.readyAt = std::max(running.readyAt, running.gtk.get_monotonic_time() + microseconds);
+    if (running.readyTimer != 0) return;
+    SetReady(running, false);
+    AwaitReady(running);
+}
+
 gboolean RestartSettling(GtkWidget* /*box*/, GdkEvent* /*event*/, gpointer data) {
-    auto* running = static_cast<RunningBox*>(data);
-    running->settledAt = running->gtk.get_monotonic_time() + kSettleMicroseconds;
+    HoldFor(*static_cast<RunningBox*>(data), kSettleMicroseconds);
     return FALSE;
 }
 
@@ -225,12 +278,20 @@ bool IsPress(const GdkEvent* event) {
     }
 }
 
-// A key or click that comes before the box has settled is dropped. Closing it
-// through the window manager (Alt+F4, the title bar's button) is a deliberate
-// act, and stays.
+// A key or click that comes before the box has settled is dropped, and so
+// is a key's repeat. Closing it through the window manager (Alt+F4, the
+// title bar's button) is a deliberate act, and stays.
 gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) {
-    const auto* running = static_cast<RunningBox*>(data);
-    return IsPress(event) && running->gtk.get_monotonic_time() < running->settledAt ? TRUE : FALSE;
+    auto& running = *static_cast<RunningBox*>(data);
+    bool repeat = false;
+    if (event->type == GDK_KEY_PRESS) repeat = !running.held.insert(event->key.hardware_keycode).second;
+    if (event->type == GDK_KEY_RELEASE) running.held.erase(event->key.hardware_keycode);
+    const bool dropped = repeat || (IsPress(event) && running.gtk.get_monotonic_time() < running.readyAt);
+    // Shift or Ctrl held for Alt+F4 or a capital is no typing. A key that
+    // counts is left to answer the box.
+    const bool typing = (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && event->key.is_modifier == 0;
+    if (typing && (dropped || event->type == GDK_KEY_RELEASE)) HoldFor(running, kQuietMicroseconds);
+    return dropped ? TRUE : FALSE;
 }
 
 // Once on the screen, the box asks to be raised and focused again: a window
@@ -239,6 +300,7 @@ gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) 
 gboolean MarkShown(GtkWidget* box, GdkEvent* event, gpointer data) {
     auto* running = static_cast<RunningBox*>(data);
     if (!running->progress.shown) {
+        running->readyAt = 0;
         RestartSettling(box, event, data);
         running->progress.shown = true;
         Present(running->gtk, box);
@@ -254,7 +316,8 @@ void Connect(const Gtk& gtk, GtkWidget* widget, const char* signal, GCallback ha
 // The reference held keeps the dialog's memory until the end, and its
 // "destroy" tells whether it is still ours to destroy.
 void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
-    RunningBox running{gtk, progress, false};
+    RunningBox running{gtk, progress, false,
+                       gtk.dialog_get_widget_for_response(reinterpret_cast<GtkDialog*>(box), GTK_RESPONSE_OK)};
     gtk.object_ref(box);
     Connect(gtk, box, "destroy", G_CALLBACK(MarkDestroyed), running);
     Connect(gtk, box, "map-event", G_CALLBACK(MarkShown), running);
@@ -262,11 +325,12 @@ void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
     // Keys reach the window first, which hands them to its widgets; clicks
     // and touches go to the button itself.
     Connect(gtk, box, "key-press-event", G_CALLBACK(HoldUnsettledInput), running);
-    if (GtkWidget* ok = gtk.dialog_get_widget_for_response(reinterpret_cast<GtkDialog*>(box), GTK_RESPONSE_OK);
-        ok != nullptr) {
-        Connect(gtk, ok, "button-press-event", G_CALLBACK(HoldUnsettledInput), running);
-        Connect(gtk, ok, "touch-event", G_CALLBACK(HoldUnsettledInput), running);
+    Connect(gtk, box, "key-release-event", G_CALLBACK(HoldUnsettledInput), running);
+    if (running.ok != nullptr) {
+        Connect(gtk, running.ok, "button-press-event", G_CALLBACK(HoldUnsettledInput), running);
+        Connect(gtk, running.ok, "touch-event", G_CALLBACK(HoldUnsettledInput), running);
     }
+    SetReady(running, false);
     // No parent window: like a message box with no owner it belongs in the
     // taskbar, raised and focused, where a user who lost it can find it.
     gtk.window_set_skip_taskbar_hint(reinterpret_cast<GtkWindow*>(box), FALSE);
@@ -275,6 +339,7 @@ void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
     gtk.widget_realize(box);
     Present(gtk, box);
     gtk.dialog_run(reinterpret_cast<GtkDialog*>(box));
+    if (running.readyTimer != 0) gtk.source_remove(running.readyTimer);
     if (!running.destroyed) gtk.widget_destroy(box);
     gtk.object_unref(box);
     while (gtk.events_pending() != FALSE) gtk.main_iteration();

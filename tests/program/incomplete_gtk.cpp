@@ -41,6 +41,10 @@ char* g_file_read_link() { return nullptr; }
 void gtk_message_dialog_set_image() {}
 void gtk_widget_show() {}
 void gtk_widget_destroy() {}
+void gtk_widget_set_sensitive() {}
+void gtk_widget_grab_focus() {}
+unsigned g_timeout_add() { return 0; }
+int g_source_remove() { return 1; }
 void gtk_main_iteration() {}
 void g_object_unref() {}
 // GLib's, which the real GTK brings along as a library it needs: a copy of
