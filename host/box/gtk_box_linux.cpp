@@ -61,6 +61,9 @@ struct Gtk {
     decltype(&g_locale_to_utf8) locale_to_utf8;
     decltype(&g_utf8_make_valid) utf8_make_valid;
     decltype(&g_free) free;
+    // When the library was loaded, by g_get_monotonic_time: about the box's
+    // start.
+    std::int64_t loadedAt = 0;
 };
 
 bool BindAll(void* library, Gtk& gtk) {
@@ -113,6 +116,7 @@ bool LoadGtk(const char* backends, Gtk& gtk, BoxProgress& progress) {
     // Never closed: GTK cannot be unloaded safely once initialised.
     void* library = open_library("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr || !BindAll(library, gtk)) return false;
+    gtk.loadedAt = gtk.get_monotonic_time();
     progress.steps = progress.steps + 1;
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
@@ -162,14 +166,25 @@ void NameForScreenReaders(const Gtk& gtk, GtkWidget* box, const std::string& tit
         gtk.accessible_set_name(accessible, title.c_str());
 }
 
+// How long before the program's start a launcher may have been clicked:
+// a loaded machine takes seconds from the click to the start.
+constexpr guint32 kLaunchMilliseconds = 10'000;
+
 // The time the box asks the window manager to activate it with. A time of 0
 // would override the manager's focus-stealing protection (mutter calls such
 // a client buggy); the launcher's, where it started the program with startup
 // notification, or else the X server's own clock at the moment of asking,
-// lets the manager decide as for any window.
+// lets the manager decide as for any window. A terminal that never clears
+// the launcher's DESKTOP_STARTUP_ID (xterm) hands its own, of long ago, to
+// every command run in it: a manager denies the focus to a window that asks
+// with so old a time. The launcher's counts only if it is of this start.
 guint32 ActivationTime(const Gtk& gtk, GtkWidget* box, GdkWindow* window) {
     const guint32 launched = gtk.x11_display_get_user_time(gtk.widget_get_display(box));
-    return launched != 0 ? launched : gtk.x11_get_server_time(window);
+    const guint32 now = gtk.x11_get_server_time(window);
+    const auto started = static_cast<guint32>((gtk.get_monotonic_time() - gtk.loadedAt) / 1000);
+    // Unsigned: the server's clock wraps after 49 days, and a time after its
+    // own is no launcher's either.
+    return launched != 0 && now - launched <= started + kLaunchMilliseconds ? launched : now;
 }
 
 // Raises and focuses the box, as far as the window manager agrees. On X11 the

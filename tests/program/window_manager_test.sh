@@ -126,6 +126,29 @@ focus_box() {
     sleep 1.5
 }
 
+# A launcher's startup ID of this start (its time the last box's, a moment
+# ago) gives the box that time to ask for the focus with. One inherited from
+# a terminal that never clears it, 30 s old, does not: the box asks with the
+# server's time of now, later than the last box's.
+last_time=$time
+for age in 0 30000; do
+    id_time=$(((last_time - age) & 0xffffffff))
+    run="$manager, a startup ID ${age} ms old"
+    show_box '^21 - physmem$' "$WORK/box" env DESKTOP_STARTUP_ID="terminal-1-physmem_TIME$id_time"
+    if [[ -n "$box_id" ]]; then
+        time=$(user_time "$box_id")
+        if ((age == 0)); then
+            expect_eq "$run: the box's user time" "$time" "$id_time"
+        else
+            ((time > last_time)) || fail "$run: the box's user time is $time, not after the last box's $last_time"
+        fi
+        focus_box "$run"
+        xdotool key Return
+    fi
+    await_exit "$run"
+    expect_eq "$run: status" "$box_status" 1
+done
+
 # answer_box WHAT: once the keyboard has been quiet, Return answers the box:
 # the program ends, status 1, silently.
 answer_box() {
