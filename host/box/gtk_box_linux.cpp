@@ -360,6 +360,17 @@ void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
     while (gtk.events_pending() != FALSE) gtk.main_iteration();
 }
 
+// The accessibility bridge that GTK loaded, where it did, removes the socket
+// it made for screen readers in the runtime folder only in an exit handler,
+// which the box's process, ended at once, never runs.
+void CloseAccessibilityBridge() {
+    decltype(&::dlopen) open_library = nullptr;
+    void (*clean_up)() = nullptr;
+    if (!Bind(kLoadedLibraries, "dlopen", open_library)) return;
+    void* bridge = open_library("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (bridge != nullptr && Bind(bridge, "atk_bridge_adaptor_cleanup", clean_up)) clean_up();
+}
+
 }  // namespace
 
 bool ShowGtkBox(const char* backends, const std::string& prompt, int style, const std::string& title,
@@ -379,6 +390,7 @@ bool ShowGtkBox(const char* backends, const std::string& prompt, int style, cons
     SetWindowIcon(gtk, box);
     progress.steps = progress.steps + 1;
     RunBox(gtk, box, progress);
+    CloseAccessibilityBridge();
     return true;
 }
 

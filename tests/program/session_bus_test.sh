@@ -65,7 +65,13 @@ for _ in $(seq 100); do
 done
 [[ -s "$WORK/bus" ]] || { cat "$WORK/bus.log" >&2; echo "FAIL: the session bus did not start" >&2; exit 1; }
 address=$(head -n1 "$WORK/bus")
-show_box '^21 - physmem$' "$WORK/box" env DBUS_SESSION_BUS_ADDRESS="$address" PHYSMEM_TEST_MARK="$mark"
+# bridge_sockets: what the box's accessibility bridge makes in the runtime
+# folder for the screen reader (a socket, or a folder holding one).
+bridge_sockets() {
+    find "$WORK/runtime" -mindepth 1 -maxdepth 1 -name 'at-spi2-*' -printf '%f\n'
+}
+show_box '^21 - physmem$' "$WORK/box" env DBUS_SESSION_BUS_ADDRESS="$address" PHYSMEM_TEST_MARK="$mark" \
+    XDG_RUNTIME_DIR="$WORK/runtime"
 if [[ -n "$box_id" ]]; then
     DBUS_SESSION_BUS_ADDRESS=$address PHYSMEM_TEST_MARK=$mark timeout 60 /usr/bin/python3 "$here/read_accessible.py" 30 \
         >"$WORK/heard" 2>"$WORK/reader.log" || { cat "$WORK/reader.log" >&2; fail "AT-SPI: no alert on the bus"; }
@@ -74,10 +80,14 @@ icon: Warning
 label: Cannot open "zof" for output: Is a directory
 push button: OK
 '
+    [[ -n "$(bridge_sockets)" ]] || fail "the box read by a screen reader: no socket of its bridge in the runtime folder"
 fi
 dismiss_settled
 expect_eq "a session bus: status" "$box_status" 1
 expect_bytes "a session bus: stderr" "$WORK/err" ""
+# The box, once read and dismissed, leaves nothing in the runtime folder.
+bridge_sockets >"$WORK/left"
+expect_bytes "a session bus: left in the runtime folder" "$WORK/left" ""
 # AT-SPI's daemons go with the bus they were started on.
 kill "$bus"
 wait "$bus" 2>/dev/null || true
