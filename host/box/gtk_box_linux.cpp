@@ -13,6 +13,7 @@
 
 #include "host/box/box_icon_linux.h"
 #include "host/libc/libc_lookup_linux.h"
+#include "host/box/session_bus_linux.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
 // for it. Its headers still type-check every call made through dlsym.
@@ -118,6 +119,7 @@ bool LoadGtk(const char* backends, Gtk& gtk, BoxProgress& progress) {
     if (library == nullptr || !BindAll(library, gtk)) return false;
     gtk.loadedAt = gtk.get_monotonic_time();
     progress.steps = progress.steps + 1;
+    LeaveSilentSessionBus(library);
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
 }

@@ -54,6 +54,44 @@ expect_eq "no session bus: status" "$box_status" 1
 expect_bytes "no session bus: stderr" "$WORK/err" ""
 left_running "no session bus" "$mark"
 
+# A session bus that takes every connection and never answers, named or at
+# the runtime folder's usual place: the box comes up all the same, within a
+# few seconds, without it.
+silent_bus() {
+    /usr/bin/python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(sys.argv[1])
+server.listen(64)
+print(flush=True)
+held = []
+while True:
+    held.append(server.accept()[0])' "$1" >"$WORK/silent.ready" &
+    started_pids+=($!)
+    for _ in $(seq 100); do
+        [[ -s "$WORK/silent.ready" ]] && return
+        sleep 0.1
+    done
+    echo "FAIL: the silent bus did not start" >&2
+    exit 1
+}
+mkdir -m 700 "$WORK/silent"
+silent_bus "$WORK/silent/bus"
+for named in yes no; do
+    run="a session bus that never answers (named: $named)"
+    if [[ "$named" == yes ]]; then
+        where=(DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/silent/bus,guid=0123456789abcdef0123456789abcdef")
+    else
+        where=(-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$WORK/silent")
+    fi
+    started=$SECONDS
+    BOX_WAIT=8 show_box '^21 - physmem$' "$WORK/box" env "${where[@]}"
+    [[ -z "$box_id" ]] || echo "$run: the box came within $((SECONDS - started)) s"
+    dismiss_settled
+    expect_eq "$run: status" "$box_status" 1
+    expect_bytes "$run: stderr" "$WORK/err" ""
+done
+
 # A session bus of the test's own, with AT-SPI started on it as it is on a
 # desktop (the bus starts the accessibility bus when the box asks for it).
 mark=private-bus-$$
