@@ -50,6 +50,11 @@ struct Gtk {
     decltype(&gtk_dialog_run) dialog_run;
     decltype(&gtk_dialog_get_widget_for_response) dialog_get_widget_for_response;
     decltype(&gtk_widget_destroy) widget_destroy;
+    decltype(&gtk_widget_add_tick_callback) widget_add_tick_callback;
+    decltype(&gdk_frame_clock_get_history_start) frame_clock_get_history_start;
+    decltype(&gdk_frame_clock_get_frame_counter) frame_clock_get_frame_counter;
+    decltype(&gdk_frame_clock_get_timings) frame_clock_get_timings;
+    decltype(&gdk_frame_timings_get_complete) frame_timings_get_complete;
     decltype(&gtk_widget_set_sensitive) widget_set_sensitive;
     decltype(&gtk_widget_grab_focus) widget_grab_focus;
     decltype(&g_timeout_add) timeout_add;
@@ -94,6 +99,11 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "gtk_dialog_run", gtk.dialog_run) &&
            Bind(library, "gtk_dialog_get_widget_for_response", gtk.dialog_get_widget_for_response) &&
            Bind(library, "gtk_widget_destroy", gtk.widget_destroy) &&
+           Bind(library, "gtk_widget_add_tick_callback", gtk.widget_add_tick_callback) &&
+           Bind(library, "gdk_frame_clock_get_history_start", gtk.frame_clock_get_history_start) &&
+           Bind(library, "gdk_frame_clock_get_frame_counter", gtk.frame_clock_get_frame_counter) &&
+           Bind(library, "gdk_frame_clock_get_timings", gtk.frame_clock_get_timings) &&
+           Bind(library, "gdk_frame_timings_get_complete", gtk.frame_timings_get_complete) &&
            Bind(library, "gtk_widget_set_sensitive", gtk.widget_set_sensitive) &&
            Bind(library, "gtk_widget_grab_focus", gtk.widget_grab_focus) &&
            Bind(library, "gtk_events_pending", gtk.events_pending) &&
@@ -189,14 +199,17 @@ guint32 ActivationTime(const Gtk& gtk, GtkWidget* box, GdkWindow* window) {
     return launched != 0 && now - launched <= started + kLaunchMilliseconds ? launched : now;
 }
 
+bool IsX11(const Gtk& gtk, GdkWindow* window) {
+    return window != nullptr &&
+           gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(window), gtk.x11_window_get_type()) != FALSE;
+}
+
 // Raises and focuses the box, as far as the window manager agrees. On X11 the
 // window carries the time as well (_NET_WM_USER_TIME), which GTK sets only for
 // a window presented before it was realized. Wayland takes no time.
 void Present(const Gtk& gtk, GtkWidget* box) {
     guint32 time = GDK_CURRENT_TIME;
-    GdkWindow* window = gtk.widget_get_window(box);
-    if (window != nullptr &&
-        gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(window), gtk.x11_window_get_type()) != FALSE) {
+    if (GdkWindow* window = gtk.widget_get_window(box); IsX11(gtk, window)) {
         time = ActivationTime(gtk, box, window);
         gtk.x11_window_set_user_time(window, time);
     }
@@ -223,6 +236,7 @@ struct RunningBox {
     // Until the box is up, nothing it receives can be meant for it.
     std::int64_t readyAt = INT64_MAX;
     guint readyTimer = 0;
+    bool ticking = false;
     // The keys pressed on the box and not yet released: a press of one of
     // them is its repeat.
     std::set<guint16> held{};
@@ -314,14 +328,41 @@ gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) 
 // Once on the screen, the box asks to be raised and focused again: a window
 // manager that focuses no new window by itself still hears the request, and
 // decides.
-gboolean MarkShown(GtkWidget* box, GdkEvent* event, gpointer data) {
-    auto* running = static_cast<RunningBox*>(data);
-    if (!running->progress.shown) {
-        running->readyAt = 0;
-        RestartSettling(box, event, data);
-        running->progress.shown = true;
-        Present(running->gtk, box);
+void MarkShown(GtkWidget* box, RunningBox& running) {
+    if (running.progress.shown) return;
+    running.readyAt = 0;
+    HoldFor(running, kSettleMicroseconds);
+    running.progress.shown = true;
+    Present(running.gtk, box);
+}
+
+// Whether the compositor has said of any frame of the box that it is on
+// the screen (a frame callback, or the presentation's feedback).
+bool AnyFrameShown(const Gtk& gtk, GdkFrameClock* clock) {
+    const gint64 last = gtk.frame_clock_get_frame_counter(clock);
+    for (gint64 frame = gtk.frame_clock_get_history_start(clock); frame <= last; ++frame) {
+        GdkFrameTimings* timings = gtk.frame_clock_get_timings(clock, frame);
+        if (timings != nullptr && gtk.frame_timings_get_complete(timings) != FALSE) return true;
     }
+    return false;
+}
+
+gboolean ShownOnceDrawn(GtkWidget* box, GdkFrameClock* clock, gpointer data) {
+    auto& running = *static_cast<RunningBox*>(data);
+    if (!AnyFrameShown(running.gtk, clock)) return G_SOURCE_CONTINUE;
+    MarkShown(box, running);
+    return G_SOURCE_REMOVE;
+}
+
+// On X11 the server maps the window once the window manager has let it.
+// On Wayland GDK maps it on its own side, before the compositor has shown
+// it, or even answered.
+gboolean Mapped(GtkWidget* box, GdkEvent* /*event*/, gpointer data) {
+    auto& running = *static_cast<RunningBox*>(data);
+    if (IsX11(running.gtk, running.gtk.widget_get_window(box)))
+        MarkShown(box, running);
+    else if (!running.ticking)
+        running.ticking = running.gtk.widget_add_tick_callback(box, ShownOnceDrawn, &running, nullptr) != 0;
     return FALSE;
 }
 
@@ -337,7 +378,7 @@ void RunBox(const Gtk& gtk, GtkWidget* box, BoxProgress& progress) {
                        gtk.dialog_get_widget_for_response(reinterpret_cast<GtkDialog*>(box), GTK_RESPONSE_OK)};
     gtk.object_ref(box);
     Connect(gtk, box, "destroy", G_CALLBACK(MarkDestroyed), running);
-    Connect(gtk, box, "map-event", G_CALLBACK(MarkShown), running);
+    Connect(gtk, box, "map-event", G_CALLBACK(Mapped), running);
     Connect(gtk, box, "focus-in-event", G_CALLBACK(FocusedOnce), running);
     // Keys reach the window first, which hands them to its widgets; clicks
     // and touches go to the button itself.

@@ -43,6 +43,11 @@ void gtk_widget_show() {}
 void gtk_widget_destroy() {}
 void gtk_widget_set_sensitive() {}
 void gtk_widget_grab_focus() {}
+unsigned gtk_widget_add_tick_callback() { return 1; }
+long gdk_frame_clock_get_history_start() { return 0; }
+long gdk_frame_clock_get_frame_counter() { return 0; }
+void* gdk_frame_clock_get_timings() { return nullptr; }
+int gdk_frame_timings_get_complete() { return 0; }
 unsigned g_timeout_add() { return 0; }
 int g_source_remove() { return 1; }
 void gtk_main_iteration() {}

@@ -226,8 +226,8 @@ if [[ -n "$box_id" ]]; then
             [[ "$delay" != 0.1 ]] || fail "$run: heard before the box had settled from the focus"
             break
         fi
-        expect_eq "$run: the unheard box's OK label" "$(ok_label "$WORK/answered.png")" ""
-        echo "$run: visibly not ready"
+        label=$(ok_label "$WORK/answered.png")
+        if [[ -n "$label" ]]; then fail "$run: not heard, and OK was drawn ready ($label)"; else echo "$run: visibly not ready"; fi
         sleep 1.5
         picture_box ready
         expect_eq "$run: settled again, the box's OK label" "$(ok_label "$WORK/ready.png")" "$ready_label"
