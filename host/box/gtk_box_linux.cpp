@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <bitset>
 #include <string>
 
 #include "host/box/box_icon_linux.h"
@@ -43,6 +43,7 @@ struct Gtk {
     decltype(&gdk_x11_window_set_user_time) x11_window_set_user_time;
     decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
     decltype(&g_get_monotonic_time) get_monotonic_time;
+    decltype(&g_set_prgname) set_program_name;
     decltype(&g_file_read_link) file_read_link;
     decltype(&gtk_image_new_from_icon_name) image_new_from_icon_name;
     decltype(&gtk_message_dialog_set_image) message_dialog_set_image;
@@ -115,6 +116,7 @@ bool BindAll(void* library, Gtk& gtk) {
            Bind(library, "g_utf8_make_valid", gtk.utf8_make_valid) && Bind(library, "g_free", gtk.free) &&
            Bind(library, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
            Bind(library, "g_get_monotonic_time", gtk.get_monotonic_time) &&
+           Bind(library, "g_set_prgname", gtk.set_program_name) &&
            Bind(library, "g_timeout_add", gtk.timeout_add) && Bind(library, "g_source_remove", gtk.source_remove) &&
            Bind(library, "g_file_read_link", gtk.file_read_link);
 }
@@ -130,6 +132,9 @@ bool LoadGtk(const char* backends, Gtk& gtk, BoxProgress& progress) {
     gtk.loadedAt = gtk.get_monotonic_time();
     progress.steps = progress.steps + 1;
     LeaveSilentSessionBus(library);
+    // The application id on Wayland, the class on X11: whatever the program
+    // file is called, the name of its desktop entry, which gives the icon.
+    gtk.set_program_name(HOST_APP_ID);
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
 }
@@ -237,9 +242,9 @@ struct RunningBox {
     std::int64_t readyAt = INT64_MAX;
     guint readyTimer = 0;
     bool ticking = false;
-    // The keys pressed on the box and not yet released: a press of one of
-    // them is its repeat.
-    std::set<guint16> held{};
+    // The keys pressed on the box and not yet released, by key code (X11's
+    // and Wayland's stay below 1024): a press of one of them is its repeat.
+    std::bitset<1024> held{};
 };
 
 void MarkDestroyed(GtkWidget* /*box*/, gpointer running) { static_cast<RunningBox*>(running)->destroyed = true; }
@@ -315,8 +320,11 @@ bool IsPress(const GdkEvent* event) {
 gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) {
     auto& running = *static_cast<RunningBox*>(data);
     bool repeat = false;
-    if (event->type == GDK_KEY_PRESS) repeat = !running.held.insert(event->key.hardware_keycode).second;
-    if (event->type == GDK_KEY_RELEASE) running.held.erase(event->key.hardware_keycode);
+    if (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) {
+        const std::size_t key = event->key.hardware_keycode % running.held.size();
+        repeat = event->type == GDK_KEY_PRESS && running.held[key];
+        running.held[key] = event->type == GDK_KEY_PRESS;
+    }
     const bool dropped = repeat || (IsPress(event) && running.gtk.get_monotonic_time() < running.readyAt);
     // Shift or Ctrl held for Alt+F4 or a capital is no typing. A key that
     // counts is left to answer the box.

@@ -39,12 +39,18 @@ struct LocalSocket {
     GUnixSocketAddressType type = G_UNIX_SOCKET_ADDRESS_PATH;
 };
 
+int HexDigit(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+    return digit >= 'A' && digit <= 'F' ? digit - 'A' + 10 : 0;
+}
+
 // D-Bus escapes the bytes of an address's values as %XX.
 std::string Unescaped(const std::string& value) {
     std::string result;
     for (std::size_t at = 0; at < value.size(); ++at) {
         if (value[at] == '%' && at + 2 < value.size()) {
-            result += static_cast<char>(std::stoi(value.substr(at + 1, 2), nullptr, 16));
+            result += static_cast<char>((HexDigit(value[at + 1]) * 16) + HexDigit(value[at + 2]));
             at += 2;
         } else {
             result += value[at];

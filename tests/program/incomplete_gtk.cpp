@@ -37,6 +37,7 @@ unsigned gdk_x11_display_get_user_time() { return 0; }
 void gdk_x11_window_set_user_time() {}
 int g_type_check_instance_is_a() { return 0; }
 long g_get_monotonic_time() { return 0; }
+void g_set_prgname() {}
 char* g_file_read_link() { return nullptr; }
 void gtk_message_dialog_set_image() {}
 void gtk_widget_show() {}

@@ -191,6 +191,15 @@ expect_eq "silent compositor: status" "$status" 1
 expect_bytes "silent compositor: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
 [[ -z "$(wayland_windows '21 - physmem')" ]] || fail "silent compositor: a box on weston"
 
+# The box's application id, whatever the program file is called: the name
+# of the desktop entry that gives its icon.
+cp "$PHYSMEM" "$WORK/renamed-tool"
+PHYSMEM=$WORK/renamed-tool show_wayland_box "$WORK/box" env -u DISPLAY "${weston_env[@]}"
+await_protocol "the box's application id" 'xdg_toplevel@[0-9]+\.set_app_id\("physmem"\)' >/dev/null
+[[ -z "$wayland_box" ]] || press_return_on_weston
+await_exit "Return on weston"
+expect_eq "renamed program: status" "$box_status" 1
+
 # A Wayland desktop names both displays (DISPLAY is Xwayland's): Wayland wins.
 check_wayland_box "both displays named" "$2" env "${weston_env[@]}" DISPLAY="$DISPLAY"
 check_wayland_box "Wayland alone" "$WORK/alone.png" env -u DISPLAY "${weston_env[@]}"

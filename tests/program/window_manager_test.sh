@@ -199,7 +199,7 @@ click_ok() {
     local x y
     read -r x y < <(sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/' <<<"$ready_label" |
         awk '{ print $3 + int($1 / 2), $4 + int($2 / 2) }')
-    xdotool mousemove --sync --window "$box_id" "$x" "$y" click 1
+    timeout 10 xdotool mousemove --sync --window "$box_id" "$x" "$y" click 1 || true
 }
 
 # The user gives another window the focus, then gives it back to the box
@@ -244,9 +244,12 @@ show_box '^21 - physmem$' "$WORK/box"
 if [[ -n "$box_id" && -n "${ready_label:-}" ]]; then
     click_ok
     sleep 0.5
-    kill -0 "$box_pid" 2>/dev/null || fail "$manager: a click on OK as the box came up dismissed it"
-    sleep 1.5
-    click_ok
+    if kill -0 "$box_pid" 2>/dev/null; then
+        sleep 1.5
+        click_ok
+    else
+        fail "$manager: a click on OK as the box came up dismissed it"
+    fi
 fi
 await_exit "OK clicked"
 expect_eq "$manager, OK clicked once settled: status" "$box_status" 1
