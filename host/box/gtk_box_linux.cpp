@@ -7,13 +7,13 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <bitset>
+#include <cstdint>
 #include <string>
 
 #include "host/box/box_icon_linux.h"
-#include "host/libc/libc_lookup_linux.h"
 #include "host/box/session_bus_linux.h"
+#include "host/libc/libc_lookup_linux.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
 // for it. Its headers still type-check every call made through dlsym.
