@@ -219,6 +219,10 @@ if [[ -n "$box_id" ]]; then
         # The box stands over the terminal: its taskbar entry, then.
         xdotool windowactivate --sync "$terminal"
         expect_eq "$run: the terminal has the focus" "$(active_window "$terminal")" "$terminal"
+        # Focused once, the box stays above the others no longer.
+        sleep 0.3
+        top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n1)
+        expect_eq "$run: the window on top" "$((top))" "$terminal"
         xdotool windowactivate --sync "$box_id" sleep "$delay" key Return
         picture_box answered
         sleep 0.3
