@@ -327,9 +327,15 @@ gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) 
     }
     const bool dropped = repeat || (IsPress(event) && running.gtk.get_monotonic_time() < running.readyAt);
     // Shift or Ctrl held for Alt+F4 or a capital is no typing. A key that
-    // counts is left to answer the box.
+    // counts is left to answer the box, OK still drawn ready; a key that
+    // follows it too soon (a typist's rolled-over keys) is held all the same.
     const bool typing = (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && event->key.is_modifier == 0;
-    if (typing && (dropped || event->type == GDK_KEY_RELEASE)) HoldFor(running, kQuietMicroseconds);
+    if (typing && (dropped || event->type == GDK_KEY_RELEASE))
+        HoldFor(running, kQuietMicroseconds);
+    else if (typing)
+        running.readyAt = std::max(running.readyAt, running.gtk.get_monotonic_time() + kQuietMicroseconds);
+    else if (dropped)
+        HoldFor(running, 0);
     return dropped ? TRUE : FALSE;
 }
 

@@ -194,6 +194,17 @@ xdotool keyup Return
 kill -0 "$box_pid" 2>/dev/null || fail "$manager: a held Return's repeats dismissed the box"
 answer_box "$manager, after Return was held"
 
+# A fast typist's keys roll over: Return, pressed while the key before it
+# is still down, is no answer to the settled box.
+show_box '^21 - physmem$' "$WORK/box"
+if [[ -n "$box_id" ]]; then
+    focus_box "$manager, keys rolled over"
+    xdotool keydown l keydown Return keyup l keyup Return
+    sleep 0.5
+    kill -0 "$box_pid" 2>/dev/null || fail "$manager: Return rolled over from another key dismissed the box"
+fi
+answer_box "$manager, after keys rolled over"
+
 # click_ok: a click on the middle of OK's label.
 click_ok() {
     local x y
