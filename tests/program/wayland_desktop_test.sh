@@ -12,8 +12,8 @@ compositor=$2
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 case $compositor in
-    mutter) need_tools mutter dbus-run-session ;;
-    kwin) need_tools kwin_wayland dbus-run-session ;;
+    mutter) need_tools mutter dbus-daemon ;;
+    kwin) need_tools kwin_wayland dbus-daemon ;;
     *) echo "FAIL: no compositor $compositor" >&2; exit 1 ;;
 esac
 if [[ "$compositor" == mutter ]] && ! mutter --help 2>&1 | grep -q -- '--nested'; then
@@ -27,16 +27,24 @@ runtime=$WORK/runtime
 mkdir -m 700 "$runtime"
 
 # The compositor on an Xvfb of its own, with a session bus of its own
-# (mutter will not run without one) and nothing of the machine's settings.
+# (mutter will not run without one), ended by its PID with the test, and
+# nothing of the machine's settings.
 start_xvfb
 nested_x=$xvfb_display
+dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
+started_pids+=($!)
+for _ in $(seq 100); do
+    [[ -s "$WORK/bus" ]] && break
+    sleep 0.1
+done
+[[ -s "$WORK/bus" ]] || { cat "$WORK/bus.log" >&2; echo "FAIL: the session bus did not start" >&2; exit 1; }
 environment=(DISPLAY="$nested_x" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home"
-             XDG_DATA_HOME="$WORK/home")
+             XDG_DATA_HOME="$WORK/home" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$WORK/bus")")
 case $compositor in
-    mutter) env "${environment[@]}" dbus-run-session -- mutter --wayland --nested --no-x11 \
-                --wayland-display=physmem-desktop >"$WORK/compositor.log" 2>&1 & ;;
-    kwin) env "${environment[@]}" dbus-run-session -- kwin_wayland --x11-display "$nested_x" \
-              --socket physmem-desktop --no-lockscreen >"$WORK/compositor.log" 2>&1 & ;;
+    mutter) env "${environment[@]}" mutter --wayland --nested --no-x11 --wayland-display=physmem-desktop \
+                >"$WORK/compositor.log" 2>&1 & ;;
+    kwin) env "${environment[@]}" kwin_wayland --x11-display "$nested_x" --socket physmem-desktop --no-lockscreen \
+              >"$WORK/compositor.log" 2>&1 & ;;
 esac
 started_pids+=($!)
 output=""
