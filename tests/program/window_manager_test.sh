@@ -210,8 +210,10 @@ click_ok() {
     local x y
     read -r x y < <(sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/' <<<"$ready_label" |
         awk '{ print $3 + int($1 / 2), $4 + int($2 / 2) }')
-    # Not --sync: a pointer already there would never be seen to move.
-    timeout 10 xdotool mousemove --window "$box_id" "$x" "$y" sleep 0.1 click 1 || true
+    # From outside the box, as a hand comes to it: a pointer that is there
+    # already brings the button no entering, and the button takes no click.
+    # Not --sync, which waits for a move it may never see.
+    timeout 10 xdotool mousemove 0 0 sleep 0.1 mousemove --window "$box_id" "$x" "$y" sleep 0.1 click 1 || true
 }
 
 # The user gives another window the focus, then gives it back to the box
