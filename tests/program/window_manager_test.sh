@@ -113,7 +113,8 @@ done
 
 # picture_box SHOT: a picture of the box's window now, in $WORK/SHOT.png.
 picture_box() {
-    import -window "$box_id" "$WORK/$1.png" 2>/dev/null || rm -f "$WORK/$1.png"
+    # Bounded: import waits for ever on a window that goes as it reads it.
+    timeout 10 import -window "$box_id" "$WORK/$1.png" 2>/dev/null || rm -f "$WORK/$1.png"
 }
 
 # focus_box WHAT: the box has the focus, given by a click where the window
