@@ -90,6 +90,12 @@ else()
   set(icon_folder icons/hicolor/scalable/apps)
   configure_file(startup/physmem.svg share/${icon_folder}/physmem.svg COPYONLY)
   install(FILES startup/physmem.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/${icon_folder})
+  # Wayland has no window icon: a desktop names the box's window by its
+  # application id, and takes the icon from the desktop entry of that name,
+  # kept out of the menus.
+  configure_file(startup/physmem.desktop.in share/applications/${PROJECT_NAME}.desktop @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/share/applications/${PROJECT_NAME}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

@@ -6,10 +6,13 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
 #include "host/box/box_icon_linux.h"
+#include "host/box/silent_bus_linux.h"
 #include "host/libc/libc_lookup_linux.h"
 
 // GTK is loaded only when a box is shown, so a run that shows none never pays
@@ -40,6 +43,7 @@ struct Gtk {
     decltype(&gdk_x11_window_set_user_time) x11_window_set_user_time;
     decltype(&g_type_check_instance_is_a) type_check_instance_is_a;
     decltype(&g_get_monotonic_time) get_monotonic_time;
+    decltype(&g_set_prgname) set_program_name;
     decltype(&g_file_read_link) file_read_link;
     decltype(&gtk_image_new_from_icon_name) image_new_from_icon_name;
     decltype(&gtk_message_dialog_set_image) message_dialog_set_image;
@@ -47,6 +51,15 @@ struct Gtk {
     decltype(&gtk_dialog_run) dialog_run;
     decltype(&gtk_dialog_get_widget_for_response) dialog_get_widget_for_response;
     decltype(&gtk_widget_destroy) widget_destroy;
+    decltype(&gtk_widget_add_tick_callback) widget_add_tick_callback;
+    decltype(&gdk_frame_clock_get_history_start) frame_clock_get_history_start;
+    decltype(&gdk_frame_clock_get_frame_counter) frame_clock_get_frame_counter;
+    decltype(&gdk_frame_clock_get_timings) frame_clock_get_timings;
+    decltype(&gdk_frame_timings_get_complete) frame_timings_get_complete;
+    decltype(&gtk_widget_set_sensitive) widget_set_sensitive;
+    decltype(&gtk_widget_grab_focus) widget_grab_focus;
+    decltype(&g_timeout_add) timeout_add;
+    decltype(&g_source_remove) source_remove;
     decltype(&gtk_events_pending) events_pending;
     decltype(&gtk_main_iteration) main_iteration;
     decltype(&g_signal_connect_data) signal_connect_data;
@@ -55,6 +68,9 @@ struct Gtk {
     decltype(&g_locale_to_utf8) locale_to_utf8;
     decltype(&g_utf8_make_valid) utf8_make_valid;
     decltype(&g_free) free;
+    // When the library was loaded, by g_get_monotonic_time: about the box's
+    // start.
+    std::int64_t loadedAt = 0;
 };
 
 bool LookUpAll(void* library, Gtk& gtk) {
@@ -84,6 +100,13 @@ bool LookUpAll(void* library, Gtk& gtk) {
            LookUp(library, "gtk_dialog_run", gtk.dialog_run) &&
            LookUp(library, "gtk_dialog_get_widget_for_response", gtk.dialog_get_widget_for_response) &&
            LookUp(library, "gtk_widget_destroy", gtk.widget_destroy) &&
+           LookUp(library, "gtk_widget_add_tick_callback", gtk.widget_add_tick_callback) &&
+           LookUp(library, "gdk_frame_clock_get_history_start", gtk.frame_clock_get_history_start) &&
+           LookUp(library, "gdk_frame_clock_get_frame_counter", gtk.frame_clock_get_frame_counter) &&
+           LookUp(library, "gdk_frame_clock_get_timings", gtk.frame_clock_get_timings) &&
+           LookUp(library, "gdk_frame_timings_get_complete", gtk.frame_timings_get_complete) &&
+           LookUp(library, "gtk_widget_set_sensitive", gtk.widget_set_sensitive) &&
+           LookUp(library, "gtk_widget_grab_focus", gtk.widget_grab_focus) &&
            LookUp(library, "gtk_events_pending", gtk.events_pending) &&
            LookUp(library, "gtk_main_iteration", gtk.main_iteration) &&
            // GObject's and GLib's calls, found through GTK's own dependencies.
@@ -93,6 +116,8 @@ bool LookUpAll(void* library, Gtk& gtk) {
            LookUp(library, "g_utf8_make_valid", gtk.utf8_make_valid) && LookUp(library, "g_free", gtk.free) &&
            LookUp(library, "g_type_check_instance_is_a", gtk.type_check_instance_is_a) &&
            LookUp(library, "g_get_monotonic_time", gtk.get_monotonic_time) &&
+           LookUp(library, "g_set_prgname", gtk.set_program_name) &&
+           LookUp(library, "g_timeout_add", gtk.timeout_add) && LookUp(library, "g_source_remove", gtk.source_remove) &&
            LookUp(library, "g_file_read_link", gtk.file_read_link);
 }
 
@@ -116,7 +141,12 @@ bool LoadGtk(const char* backends, Gtk& gtk, const BoxProgress& progress) {
     // Never closed: GTK cannot be unloaded safely once initialised.
     void* library = calls.dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr || !LookUpAll(library, gtk)) return false;
+    gtk.loadedAt = gtk.get_monotonic_time();
     progress.Step();
+    LeaveSilentSessionBus(library);
+    // The application id on Wayland, the class on X11: whatever the program
+    // file is called, the name of its desktop entry, which gives the icon.
+    gtk.set_program_name(HOST_APP_ID);
     gtk.set_allowed_backends(backends);
     return gtk.init_check(nullptr, nullptr) != FALSE;
 }
@@ -165,14 +195,30 @@ void NameForScreenReaders(const Gtk& gtk, GtkWidget* box, const std::string& tit
         gtk.accessible_set_name(accessible, title.c_str());
 }
 
+// How long before the program's start a launcher may have been clicked:
+// a loaded machine takes seconds from the click to the start.
+constexpr guint32 kLaunchMilliseconds = 10'000;
+
 // The time the box asks the window manager to activate it with. A time of 0
 // would override the manager's focus-stealing protection (mutter calls such
 // a client buggy); the launcher's, where it started the program with startup
 // notification, or else the X server's own clock at the moment of asking,
-// lets the manager decide as for any window.
+// lets the manager decide as for any window. A terminal that never clears
+// the launcher's DESKTOP_STARTUP_ID (xterm) hands its own, of long ago, to
+// every command run in it: a manager denies the focus to a window that asks
+// with so old a time. The launcher's counts only if it is of this start.
 guint32 ActivationTime(const Gtk& gtk, GtkWidget* box, GdkWindow* window) {
     const guint32 launched = gtk.x11_display_get_user_time(gtk.widget_get_display(box));
-    return launched != 0 ? launched : gtk.x11_get_server_time(window);
+    const guint32 now = gtk.x11_get_server_time(window);
+    const auto started = static_cast<guint32>((gtk.get_monotonic_time() - gtk.loadedAt) / 1000);
+    // Unsigned: the server's clock wraps after 49 days, and a time after its
+    // own is no launcher's either.
+    return launched != 0 && now - launched <= started + kLaunchMilliseconds ? launched : now;
+}
+
+bool IsX11(const Gtk& gtk, GdkWindow* window) {
+    return window != nullptr &&
+           gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(window), gtk.x11_window_get_type()) != FALSE;
 }
 
 // Raises and focuses the box, as far as the window manager agrees. On X11 the
@@ -180,9 +226,7 @@ guint32 ActivationTime(const Gtk& gtk, GtkWidget* box, GdkWindow* window) {
 // a window presented before it was realized. Wayland takes no time.
 void Present(const Gtk& gtk, GtkWidget* box) {
     guint32 time = GDK_CURRENT_TIME;
-    GdkWindow* window = gtk.widget_get_window(box);
-    if (window != nullptr &&
-        gtk.type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(window), gtk.x11_window_get_type()) != FALSE) {
+    if (GdkWindow* window = gtk.widget_get_window(box); IsX11(gtk, window)) {
         time = ActivationTime(gtk, box, window);
         gtk.x11_window_set_user_time(window, time);
     }
@@ -195,22 +239,67 @@ void Present(const Gtk& gtk, GtkWidget* box) {
 // terminal, would dismiss the box unread. Browsers hold their security
 // prompts as long.
 constexpr std::int64_t kSettleMicroseconds = 750'000;
+// How long the keyboard must have been quiet before a key counts. A typist
+// who has not looked up goes on at several keys a second, and a held key
+// repeats faster still; an answer comes after a pause.
+constexpr std::int64_t kQuietMicroseconds = 500'000;
 
 struct RunningBox {
     const Gtk& gtk;
     const BoxProgress& progress;
     bool destroyed;
     bool shown = false;
+    GtkWidget* ok;
     bool focused = false;
     // Until the box is up, nothing it receives can be meant for it.
-    std::int64_t settledAt = INT64_MAX;
+    std::int64_t readyAt = INT64_MAX;
+    guint readyTimer = 0;
+    bool ticking = false;
+    // The keys pressed on the box and not yet released, by key code (X11's
+    // and Wayland's stay below 1024): a press of one of them is its repeat.
+    std::bitset<1024> held{};
 };
 
 void MarkDestroyed(GtkWidget* /*box*/, gpointer running) { static_cast<RunningBox*>(running)->destroyed = true; }
 
+void SetReady(RunningBox& running, bool ready) {
+    if (running.ok == nullptr) return;
+    running.gtk.widget_set_sensitive(running.ok, ready ? TRUE : FALSE);
+    // An insensitive button loses the focus; Return and Space go to it again.
+    if (ready) running.gtk.widget_grab_focus(running.ok);
+}
+
+gboolean CheckReady(gpointer data);
+
+void AwaitReady(RunningBox& running) {
+    const std::int64_t left = running.readyAt - running.gtk.get_monotonic_time();
+    running.readyTimer = running.gtk.timeout_add(static_cast<guint>(std::max<std::int64_t>(left, 0) / 1000) + 1,
+                                                 CheckReady, &running);
+}
+
+gboolean CheckReady(gpointer data) {
+    auto& running = *static_cast<RunningBox*>(data);
+    if (running.gtk.get_monotonic_time() < running.readyAt) {
+        AwaitReady(running);
+    } else {
+        running.readyTimer = 0;
+        SetReady(running, true);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+// The box takes no input for `microseconds` from now, and shows it: its OK
+// is greyed until then, so that an answer it ignores is seen to be.
+void HoldFor(RunningBox& running, std::int64_t microseconds) {
+    if (running.readyAt == INT64_MAX) return;
+    running.readyAt = std::max(running.readyAt, running.gtk.get_monotonic_time() + microseconds);
+    if (running.readyTimer != 0) return;
+    SetReady(running, false);
+    AwaitReady(running);
+}
+
 gboolean RestartSettling(GtkWidget* /*box*/, GdkEvent* /*event*/, gpointer data) {
-    auto* running = static_cast<RunningBox*>(data);
-    running->settledAt = running->gtk.get_monotonic_time() + kSettleMicroseconds;
+    HoldFor(*static_cast<RunningBox*>(data), kSettleMicroseconds);
     return FALSE;
 }
 
@@ -238,25 +327,70 @@ bool IsPress(const GdkEvent* event) {
     }
 }
 
-// A key or click that comes before the box has settled is dropped. Closing it
-// through the window manager (Alt+F4, the title bar's button) is a deliberate
-// act, and stays.
+// A key or click that comes before the box has settled is dropped, and so
+// is a key's repeat. Closing it through the window manager (Alt+F4, the
+// title bar's button) is a deliberate act, and stays.
 gboolean HoldUnsettledInput(GtkWidget* /*box*/, GdkEvent* event, gpointer data) {
-    const auto* running = static_cast<RunningBox*>(data);
-    return IsPress(event) && running->gtk.get_monotonic_time() < running->settledAt ? TRUE : FALSE;
+    auto& running = *static_cast<RunningBox*>(data);
+    bool repeat = false;
+    if (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) {
+        const std::size_t key = event->key.hardware_keycode % running.held.size();
+        repeat = event->type == GDK_KEY_PRESS && running.held[key];
+        running.held[key] = event->type == GDK_KEY_PRESS;
+    }
+    const bool dropped = repeat || (IsPress(event) && running.gtk.get_monotonic_time() < running.readyAt);
+    // Shift or Ctrl held for Alt+F4 or a capital is no typing. A key that
+    // counts is left to answer the box, OK still drawn ready; a key that
+    // follows it too soon (a typist's rolled-over keys) is held all the same.
+    const bool typing = (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) && event->key.is_modifier == 0;
+    if (typing && (dropped || event->type == GDK_KEY_RELEASE))
+        HoldFor(running, kQuietMicroseconds);
+    else if (typing)
+        running.readyAt = std::max(running.readyAt, running.gtk.get_monotonic_time() + kQuietMicroseconds);
+    else if (dropped)
+        HoldFor(running, 0);
+    return dropped ? TRUE : FALSE;
 }
 
 // Once on the screen, the box asks to be raised and focused again: a window
 // manager that focuses no new window by itself still hears the request, and
 // decides.
-gboolean MarkShown(GtkWidget* box, GdkEvent* event, gpointer data) {
-    auto* running = static_cast<RunningBox*>(data);
-    if (!running->shown) {
-        RestartSettling(box, event, data);
-        running->shown = true;
-        running->progress.Shown();
-        Present(running->gtk, box);
+void MarkShown(GtkWidget* box, RunningBox& running) {
+    if (running.shown) return;
+    running.readyAt = 0;
+    HoldFor(running, kSettleMicroseconds);
+    running.shown = true;
+    running.progress.Shown();
+    Present(running.gtk, box);
+}
+
+// Whether the compositor has said of any frame of the box that it is on
+// the screen (a frame callback, or the presentation's feedback).
+bool AnyFrameShown(const Gtk& gtk, GdkFrameClock* clock) {
+    const gint64 last = gtk.frame_clock_get_frame_counter(clock);
+    for (gint64 frame = gtk.frame_clock_get_history_start(clock); frame <= last; ++frame) {
+        GdkFrameTimings* timings = gtk.frame_clock_get_timings(clock, frame);
+        if (timings != nullptr && gtk.frame_timings_get_complete(timings) != FALSE) return true;
     }
+    return false;
+}
+
+gboolean ShownOnceDrawn(GtkWidget* box, GdkFrameClock* clock, gpointer data) {
+    auto& running = *static_cast<RunningBox*>(data);
+    if (!AnyFrameShown(running.gtk, clock)) return G_SOURCE_CONTINUE;
+    MarkShown(box, running);
+    return G_SOURCE_REMOVE;
+}
+
+// On X11 the server maps the window once the window manager has let it.
+// On Wayland GDK maps it on its own side, before the compositor has shown
+// it, or even answered.
+gboolean Mapped(GtkWidget* box, GdkEvent* /*event*/, gpointer data) {
+    auto& running = *static_cast<RunningBox*>(data);
+    if (IsX11(running.gtk, running.gtk.widget_get_window(box)))
+        MarkShown(box, running);
+    else if (!running.ticking)
+        running.ticking = running.gtk.widget_add_tick_callback(box, ShownOnceDrawn, &running, nullptr) != 0;
     return FALSE;
 }
 
@@ -269,19 +403,21 @@ void Connect(const Gtk& gtk, GtkWidget* widget, const char* signal, GCallback ha
 // keeps the dialog's memory until the end, and its "destroy" tells whether
 // it is still ours to destroy.
 bool RunBox(const Gtk& gtk, GtkWidget* box, const BoxProgress& progress) {
-    RunningBox running{gtk, progress, false};
+    RunningBox running{gtk, progress, false, false,
+                       gtk.dialog_get_widget_for_response(reinterpret_cast<GtkDialog*>(box), GTK_RESPONSE_OK)};
     gtk.object_ref(box);
     Connect(gtk, box, "destroy", G_CALLBACK(MarkDestroyed), running);
-    Connect(gtk, box, "map-event", G_CALLBACK(MarkShown), running);
+    Connect(gtk, box, "map-event", G_CALLBACK(Mapped), running);
     Connect(gtk, box, "focus-in-event", G_CALLBACK(FocusedOnce), running);
     // Keys reach the window first, which hands them to its widgets; clicks
     // and touches go to the button itself.
     Connect(gtk, box, "key-press-event", G_CALLBACK(HoldUnsettledInput), running);
-    if (GtkWidget* ok = gtk.dialog_get_widget_for_response(reinterpret_cast<GtkDialog*>(box), GTK_RESPONSE_OK);
-        ok != nullptr) {
-        Connect(gtk, ok, "button-press-event", G_CALLBACK(HoldUnsettledInput), running);
-        Connect(gtk, ok, "touch-event", G_CALLBACK(HoldUnsettledInput), running);
+    Connect(gtk, box, "key-release-event", G_CALLBACK(HoldUnsettledInput), running);
+    if (running.ok != nullptr) {
+        Connect(gtk, running.ok, "button-press-event", G_CALLBACK(HoldUnsettledInput), running);
+        Connect(gtk, running.ok, "touch-event", G_CALLBACK(HoldUnsettledInput), running);
     }
+    SetReady(running, false);
     // No parent window: like a message box with no owner it belongs in the
     // taskbar, raised and focused, where a user who lost it can find it.
     gtk.window_set_skip_taskbar_hint(reinterpret_cast<GtkWindow*>(box), FALSE);
@@ -291,10 +427,22 @@ bool RunBox(const Gtk& gtk, GtkWidget* box, const BoxProgress& progress) {
     Present(gtk, box);
     gtk.dialog_run(reinterpret_cast<GtkDialog*>(box));
     const bool answered = !running.destroyed;
+    if (running.readyTimer != 0) gtk.source_remove(running.readyTimer);
     if (!running.destroyed) gtk.widget_destroy(box);
     gtk.object_unref(box);
     while (gtk.events_pending() != FALSE) gtk.main_iteration();
     return answered;
+}
+
+// The accessibility bridge that GTK loaded, where it did, removes the socket
+// it made for screen readers in the runtime folder only in an exit handler,
+// which the box's process, ended at once, never runs.
+void CloseAccessibilityBridge() {
+    LoaderCalls calls{};
+    void (*clean_up)() = nullptr;
+    if (!LookUpAll(calls)) return;
+    void* bridge = calls.dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (bridge != nullptr && LookUp(bridge, "atk_bridge_adaptor_cleanup", clean_up)) clean_up();
 }
 
 }  // namespace
@@ -315,7 +463,9 @@ bool ShowGtkBox(const char* backends, const std::string& prompt, int style, cons
     NameForScreenReaders(gtk, box, utf8Title);
     SetWindowIcon(gtk, box);
     progress.Step();
-    return RunBox(gtk, box, progress);
+    const bool answered = RunBox(gtk, box, progress);
+    CloseAccessibilityBridge();
+    return answered;
 }
 
 }  // namespace host

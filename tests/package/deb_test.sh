@@ -83,7 +83,7 @@ gtk_version=$(field Suggests | sed -n "s/^$gtk_package (>= \([^)]*\))$/\1/p")
     fail "Suggests: [$(field Suggests)], expected $gtk_package (>= a version it has)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sort | tr '\n' ' ')
-expected=(./usr/bin/physmem ./usr/share/doc/physmem/NEWS.md.gz ./usr/share/doc/physmem/README.md.gz
+expected=(./usr/bin/physmem ./usr/share/applications/physmem.desktop ./usr/share/doc/physmem/NEWS.md.gz ./usr/share/doc/physmem/README.md.gz
           ./usr/share/doc/physmem/changelog.gz
           ./usr/share/doc/physmem/copyright ./usr/share/doc/physmem/docs/{message-box-wine,warning-box}.png
           ./usr/share/icons/hicolor/scalable/apps/physmem.svg

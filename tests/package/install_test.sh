@@ -72,6 +72,16 @@ expect_eq "compiler calls without -D_FORTIFY_SOURCE" "$unfortified" ""
 # The icon, the one the Windows build carries, in the hicolor theme.
 icon=$prefix/share/icons/hicolor/scalable/apps/physmem.svg
 cmp -s "$icon" "$(dirname "$0")/../../startup/physmem.svg" || fail "$icon is not startup/physmem.svg"
+# The desktop entry of the box's application id (physmem), which gives the
+# icon where the window has none of its own (Wayland), and is in no menu.
+expect_bytes "the desktop entry" "$prefix/share/applications/physmem.desktop" '[Desktop Entry]
+Type=Application
+Name=physmem
+Exec=physmem
+Icon=physmem
+Terminal=false
+NoDisplay=true
+'
 
 # The catalogs, and the installed program finds them beside its bin/.
 for language in de es fr ja; do

@@ -64,6 +64,20 @@ expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
 expect_bytes "stderr" "$WORK/err" ""
 
+# Installed (bin/ and share/ side by side under a prefix, as cmake --install
+# and the package lay them out), the box finds the program's window icon
+# there.
+mkdir -p "$WORK/prefix/bin"
+cp "$PHYSMEM" "$WORK/prefix/bin/physmem"
+cp -r "$(dirname "$PHYSMEM")/share" "$WORK/prefix/share"
+PHYSMEM=$WORK/prefix/bin/physmem show_box '^21 - physmem$' "$WORK/box"
+if [[ -n "$box_id" ]]; then
+    check_findable
+    press_on_box "$box_id" Return
+fi
+await_exit "Return on the installed program's box"
+expect_eq "installed: status after the box" "$box_status" 1
+
 # The fatal report's box: titled with the program's name, the error icon (a
 # disc), and status 2 once it is dismissed.
 mkdir -p "$WORK/sandbox"

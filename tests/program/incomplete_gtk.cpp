@@ -37,10 +37,20 @@ unsigned gdk_x11_display_get_user_time() { return 0; }
 void gdk_x11_window_set_user_time() {}
 int g_type_check_instance_is_a() { return 0; }
 long g_get_monotonic_time() { return 0; }
+void g_set_prgname() {}
 char* g_file_read_link() { return nullptr; }
 void gtk_message_dialog_set_image() {}
 void gtk_widget_show() {}
 void gtk_widget_destroy() {}
+void gtk_widget_set_sensitive() {}
+void gtk_widget_grab_focus() {}
+unsigned gtk_widget_add_tick_callback() { return 1; }
+long gdk_frame_clock_get_history_start() { return 0; }
+long gdk_frame_clock_get_frame_counter() { return 0; }
+void* gdk_frame_clock_get_timings() { return nullptr; }
+int gdk_frame_timings_get_complete() { return 0; }
+unsigned g_timeout_add() { return 0; }
+int g_source_remove() { return 1; }
 void gtk_main_iteration() {}
 void g_object_unref() {}
 // GLib's, which the real GTK brings along as a library it needs: a copy of

@@ -173,6 +173,33 @@ await_exit "Return on weston"
 expect_eq "typed over on weston: status" "$box_status" 1
 expect_bytes "typed over on weston: stderr" "$WORK/err" ""
 
+# A compositor that takes the box's top-level window and then falls silent
+# (silent_compositor.py, in front of weston) never shows it: the box's start
+# stays bounded, and the user gets the line, status 1.
+/usr/bin/python3 "$(dirname "$0")/silent_compositor.py" "$runtime/physmem-silent" "$runtime/physmem-test" \
+    >"$WORK/silent.ready" 2>"$WORK/silent.log" &
+started_pids+=($!)
+for _ in $(seq 100); do
+    [[ -s "$WORK/silent.ready" ]] && break
+    sleep 0.1
+done
+[[ -s "$WORK/silent.ready" ]] || { cat "$WORK/silent.log" >&2; echo "FAIL: the silent compositor did not start" >&2; exit 1; }
+started=$SECONDS
+run_in "$WORK/box" env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=physmem-silent
+echo "a compositor silent after the box's top-level window: the line after $((SECONDS - started)) s"
+expect_eq "silent compositor: status" "$status" 1
+expect_bytes "silent compositor: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+[[ -z "$(wayland_windows '21 - physmem')" ]] || fail "silent compositor: a box on weston"
+
+# The box's application id, whatever the program file is called: the name
+# of the desktop entry that gives its icon.
+cp "$PHYSMEM" "$WORK/renamed-tool"
+PHYSMEM=$WORK/renamed-tool show_wayland_box "$WORK/box" env -u DISPLAY "${weston_env[@]}"
+await_protocol "the box's application id" 'xdg_toplevel@[0-9]+\.set_app_id\("physmem"\)' >/dev/null
+[[ -z "$wayland_box" ]] || press_return_on_weston
+await_exit "Return on weston"
+expect_eq "renamed program: status" "$box_status" 1
+
 # A Wayland desktop names both displays (DISPLAY is Xwayland's): Wayland wins.
 check_wayland_box "both displays named" "$2" env "${weston_env[@]}" DISPLAY="$DISPLAY"
 check_wayland_box "Wayland alone" "$WORK/alone.png" env -u DISPLAY "${weston_env[@]}"

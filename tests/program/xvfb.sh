@@ -235,3 +235,16 @@ expect_warning_icon() {
 expect_error_icon() {
     expect_icon "$1" "$2" error disc '(r > 0.6 && g < 0.3 && b < 0.3) || (r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0'
 }
+
+# ok_label PNG: where the picture of a box's window draws the label of its
+# button in the text's dark colour, as WIDTHxHEIGHT+X+Y within the picture;
+# empty where the button row has none: OK is greyed, the box takes no input.
+ok_label() {
+    local width height top geometry
+    read -r width height < <(identify -format '%w %h\n' "$1")
+    top=$((height * 7 / 10))
+    geometry=$(convert "$1" -crop "${width}x$((height - top))+0+$top" +repage \
+        -fx '(r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%@' info: 2>/dev/null)
+    [[ "$geometry" =~ ^([1-9][0-9]*x[0-9]+\+[0-9]+)\+([0-9]+)$ ]] || return 0
+    echo "${BASH_REMATCH[1]}+$((BASH_REMATCH[2] + top))"
+}
