@@ -45,6 +45,16 @@ need_tools() {
     done
 }
 
+# have_tools WHAT TOOL...: whether every TOOL is installed; where one is not,
+# the case WHAT is skipped, saying which, and the others go on.
+have_tools() {
+    local what=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { skip "$what" "$tool is not installed"; return 1; }
+    done
+}
+
 # need_wine WINE_RUN: where the Wine runner WINE_RUN cannot run a 32-bit
 # Windows program here, the test ends, skipped, saying which package is missing.
 need_wine() {
