@@ -54,8 +54,10 @@ check_findable() {
 
 mkdir -p "$WORK/box/zof"
 box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
-[[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
-[[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
+if can_read "the box's text"; then
+    [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
+    [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
+fi
 expect_warning_icon "the box" "$WORK/window.png"
 expect_eq "status after the box" "$box_status" 1
 expect_bytes "stdout" "$WORK/out" ""
@@ -68,8 +70,10 @@ dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line, without what the reader
 # made of the icon beside it (unstable's symbolic one reads as "(—)"): words
 # and the hyphen after the number.
-[[ "$(tr -s ' \n' '  ' <<<"$box_text" | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /[[:alnum:]]/ || $i == "-") printf "%s ", $i }')" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
-    fail "fatal report: box text: read [$box_text]"
+if can_read "fatal report: the box's text"; then
+    [[ "$(tr -s ' \n' '  ' <<<"$box_text" | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /[[:alnum:]]/ || $i == "-") printf "%s ", $i }')" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
+        fail "fatal report: box text: read [$box_text]"
+fi
 expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
@@ -103,41 +107,43 @@ glycin_faults_under_valgrind() {
 
 # Dismissed with Return under valgrind, the box leaves no use of freed memory
 # behind. The key is pressed once the box has the focus.
-box_or_end "$DISPLAY" "${valgrind[@]}"
 start_xvfb
-if [[ -z "$box_id" ]] && glycin_faults_under_valgrind; then
-    await_exit "valgrind's fault in the image loader"
-    # The box's process ended before its box: the user still gets the line.
-    expect_eq "image loader faulted under valgrind: status" "$box_status" 1
-    expect_bytes "image loader faulted under valgrind: stderr" "$WORK/err" \
-        $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
-    skip "the box under valgrind" "valgrind makes libglycin-2 fault in gly_loader_load before the box is up"
-else
-    [[ -n "$box_id" ]] || fail "under valgrind: no box came"
-    if [[ -n "$box_id" ]]; then
-        check_findable
-        press_on_box "$box_id" Return
-    fi
-    await_exit "Return under valgrind"
-    expect_eq "Return under valgrind: status" "$box_status" 1
-    expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
-    valgrind_findings
-    expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
-
-    # Another client destroys the box, under valgrind: the program ends by
-    # itself, silently, without touching the dialog's freed memory; with the
-    # window manager, and on a bare server where nothing stands between the
-    # two.
-    for display in "$DISPLAY" "$xvfb_display"; do
-        box_or_end "$display" "${valgrind[@]}"
-        [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
-        if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
-        await_exit "its box was destroyed"
-        expect_eq "box destroyed on $display: status" "$box_status" 1
-        expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
+if have_tools "the box under valgrind" valgrind; then
+    box_or_end "$DISPLAY" "${valgrind[@]}"
+    if [[ -z "$box_id" ]] && glycin_faults_under_valgrind; then
+        await_exit "valgrind's fault in the image loader"
+        # The box's process ended before its box: the user still gets the line.
+        expect_eq "image loader faulted under valgrind: status" "$box_status" 1
+        expect_bytes "image loader faulted under valgrind: stderr" "$WORK/err" \
+            $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+        skip "the box under valgrind" "valgrind makes libglycin-2 fault in gly_loader_load before the box is up"
+    else
+        [[ -n "$box_id" ]] || fail "under valgrind: no box came"
+        if [[ -n "$box_id" ]]; then
+            check_findable
+            press_on_box "$box_id" Return
+        fi
+        await_exit "Return under valgrind"
+        expect_eq "Return under valgrind: status" "$box_status" 1
+        expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
         valgrind_findings
-        expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
-    done
+        expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
+
+        # Another client destroys the box, under valgrind: the program ends by
+        # itself, silently, without touching the dialog's freed memory; with the
+        # window manager, and on a bare server where nothing stands between the
+        # two.
+        for display in "$DISPLAY" "$xvfb_display"; do
+            box_or_end "$display" "${valgrind[@]}"
+            [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
+            if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
+            await_exit "its box was destroyed"
+            expect_eq "box destroyed on $display: status" "$box_status" 1
+            expect_bytes "box destroyed on $display: stderr" "$WORK/err" ""
+            valgrind_findings
+            expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
+        done
+    fi
 fi
 
 # The server cuts the program's connection, as when the server goes away.
@@ -374,7 +380,9 @@ msgunfmt "$WORK/hostile/share/locale/de/LC_MESSAGES/physmem.mo" 2>/dev/null | gr
 make_locales de_DE.UTF-8
 in_locale de_DE.UTF-8
 PHYSMEM=$WORK/hostile/physmem dismiss_box '^21 - physmem$' "$WORK/hostile.png" "$WORK/box" "${locale_prefix[@]}"
-[[ "$box_text" == *Kaputt*'zof: Ist ein Verzeichnis'* ]] || fail "hostile catalog: box text: read [$box_text]"
+if can_read "hostile catalog: the box's text"; then
+    [[ "$box_text" == *Kaputt*'zof: Ist ein Verzeichnis'* ]] || fail "hostile catalog: box text: read [$box_text]"
+fi
 expect_eq "hostile catalog: status" "$box_status" 1
 expect_bytes "hostile catalog: stderr" "$WORK/err" ""
 
