@@ -34,18 +34,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/scripts/apt_sources.sh"
 source "$here/scripts/packages.sh"
-usage() { echo "usage: run.sh [--user] [--clone-in DIR] bookworm|trixie|sid [LOG-FOLDER]" >&2; exit 2; }
+usage() { echo "usage: tests/fresh/run.sh [--user] [--clone-in DIR] bookworm|trixie|sid [LOG-FOLDER]"; }
 user=""
 clone_in=""
 while [[ "${1:-}" == --* ]]; do
     case $1 in
+        --help) usage; exit 0 ;;
         --user) user=dev; shift ;;
-        --clone-in) [[ "${2:-}" == /* ]] || usage; clone_in=$2; shift 2 ;;
-        *) usage ;;
+        --clone-in) [[ "${2:-}" == /* ]] || { usage >&2; exit 2; }; clone_in=$2; shift 2 ;;
+        *) usage >&2; exit 2 ;;
     esac
 done
 release=${1:-}
-[[ "$release" =~ ^(bookworm|trixie|sid)$ ]] || usage
+[[ "$release" =~ ^(bookworm|trixie|sid)$ ]] || { usage >&2; exit 2; }
 ((EUID == 0)) || { echo "run.sh: run it as root (it makes a tree with mmdebstrap and enters it)" >&2; exit 1; }
 need_packages mmdebstrap git
 

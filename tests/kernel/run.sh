@@ -10,8 +10,9 @@
 # to build/kernel/ARCH.log; the status is ctest's. As root: the tree holds
 # device files.
 set -euo pipefail
-arch=${1:?usage: run.sh s390x|ppc64el|arm64|armhf [CTEST-ARGUMENT...]}
-shift
+usage() { echo "usage: tests/kernel/run.sh s390x|ppc64el|arm64|armhf [CTEST-ARGUMENT...]"; }
+arch=${1:-}
+shift || true
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$here/build/kernel/$arch
 tree=$here/build/kernel/$arch-root
@@ -30,7 +31,8 @@ case $arch in
     # above 4 GiB.
     armhf) kernel=linux-image-armmp image=vmlinuz console=ttyAMA0 nine=virtio-9p-pci
            machine=(qemu-system-arm -M "virt,highmem=off" -cpu cortex-a15) ;;
-    *) echo "run.sh: no machine for $arch" >&2; exit 2 ;;
+    --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
 esac
 # The initramfs holds a device file, and the tree keeps its files' owners.
 ((EUID == 0)) || { echo "run.sh: run it as root: sudo bash tests/kernel/run.sh $arch" >&2; exit 1; }
