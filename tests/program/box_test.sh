@@ -315,25 +315,25 @@ echo "few descriptors: the line up to $((${first_box:-33} - 1)), then the box"
 # the library in a mount namespace of its own, so that dlopen really fails.
 if ! command -v mount >/dev/null; then
     skip "GTK absent, and no /dev/null" "mount is not installed"
-elif ((EUID == 0)) && unshare -m true 2>/dev/null; then
+elif "${own_mounts[@]}" true 2>/dev/null; then
     # The library this program loads (an i386 program, the i386 one), as its
     # loader names it on a run whose display cannot be opened.
     (cd "$WORK/box" && env DISPLAY=:9999 LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/gtk-libs" "$PHYSMEM" 2>/dev/null) || true
     gtk=$(cat "$WORK"/gtk-libs.* 2>/dev/null | sed -n 's/.*calling init: \(.*\/libgtk-3\.so\.0\)$/\1/p' | head -n1)
     [[ -f "$gtk" ]] || fail "GTK absent: the program loaded no libgtk-3.so.0"
-    run_in "$WORK/box" env DISPLAY="$DISPLAY" unshare -m sh -c 'mount --bind /dev/null "$1" && exec "$0"' \
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" "${own_mounts[@]}" sh -c 'mount --bind /dev/null "$1" && exec "$0"' \
         "$PHYSMEM" "$gtk"
     expect_eq "GTK absent: status" "$status" 1
     expect_bytes "GTK absent: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     # No /dev/null (an empty /dev): GTK could not be kept quiet, so no box is
     # tried, and the line comes at once.
-    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 unshare -m sh -c 'mount -t tmpfs tmpfs /dev && exec "$0"' \
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 "${own_mounts[@]}" sh -c 'mount -t tmpfs tmpfs /dev && exec "$0"' \
         "$PHYSMEM"
     expect_eq "no /dev/null: status" "$status" 1
     expect_bytes "no /dev/null: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "no /dev/null: a box is left"
 else
-    skip "GTK absent, and no /dev/null" "needs root and mount namespaces"
+    skip "GTK absent, and no /dev/null" "no mount namespace can be made here"
 fi
 
 # The same box for users of other languages: its text from the program's

@@ -55,6 +55,13 @@ have_tools() {
     done
 }
 
+# A mount namespace of the test's own: root's, or a normal user's inside a user
+# namespace of its own, where that user is root over what it mounts.
+# shellcheck disable=SC2034 # for the caller
+own_mounts=(unshare -m)
+# shellcheck disable=SC2034 # for the caller
+((EUID == 0)) || own_mounts=(unshare -rm)
+
 # need_wine WINE_RUN: where the Wine runner WINE_RUN cannot run a 32-bit
 # Windows program here, the test ends, skipped, saying which package is missing.
 need_wine() {
