@@ -153,7 +153,7 @@ while IFS= read -r line; do
         # Unstable's mutter is a Wayland compositor only.
         *": program.box-mutter: the box under mutter (mutter "*" has no X11 mode)") ;;
         # A normal user cannot have what needs root.
-        *"(needs root"* | *"(they need root"*) [[ -n "$user" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;
+        *"(needs root"* | *"(they need root)") [[ -n "$user" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;
         *" is not installed)")
             tool=${line%" is not installed)"}
             tool=${tool##*"("}

@@ -239,13 +239,17 @@ setid_cases=(
 setid_dir=$WORK/setid
 mkdir "$setid_dir"
 setid_mounted=""
-setid_refused=${no_user}
-if [[ -z "$setid_refused" && ( ${#as_user[@]} -eq 0 || -n "${PHYSMEM_EMULATOR:-}" ) ]]; then
-    setid_refused="they need root and the program run natively"
-elif [[ -z "$setid_refused" && -n "${PHYSMEM_OWN_MOUNTS:-}" ]]; then
+setid_refused=""
+if [[ -n "$no_user" ]]; then
+    setid_refused=$no_user
+elif ((${#as_user[@]} == 0)); then
+    setid_refused="they need root"
+elif [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    setid_refused="$PHYSMEM_EMULATOR runs the program without the rights of its file"
+elif [[ -n "${PHYSMEM_OWN_MOUNTS:-}" ]]; then
     if mount -t tmpfs -o mode=0755 physmem-setid "$setid_dir"; then setid_mounted=1; else
         setid_refused="no file system could be mounted for them"; fi
-elif [[ -z "$setid_refused" ]] && findmnt -n -o OPTIONS --target "$setid_dir" | grep -qw nosuid; then
+elif findmnt -n -o OPTIONS --target "$setid_dir" | grep -qw nosuid; then
     setid_refused="$WORK is mounted nosuid, and root may not make a mount namespace here"
 fi
 if [[ -n "$setid_refused" ]]; then
