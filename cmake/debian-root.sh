@@ -32,8 +32,20 @@ echo "debian-root.sh: making $dir ($arch) from ${sources[*]}" >&2
 mapfile -t options < <(release_apt_options "$suite")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! mmdebstrap --variant=extract --architectures="$arch" --include="$packages" "${options[@]}" \
-    "$suite" "$dir" "${sources[@]}" >"$log" 2>&1; then
+# A normal user's mmdebstrap runs in a user namespace (newuidmap, of uidmap),
+# whose files would belong to the user's subordinate IDs: it writes a tarball
+# instead, which the user unpacks as their own, but for its device files.
+extract() {
+    if ((EUID == 0)); then
+        mmdebstrap --variant=extract --architectures="$arch" --include="$packages" "${options[@]}" \
+            "$suite" "$dir" "${sources[@]}"
+    else
+        mkdir -p "$dir"
+        mmdebstrap --mode=unshare --variant=extract --architectures="$arch" --include="$packages" "${options[@]}" \
+            "$suite" - "${sources[@]}" | tar -x -C "$dir" --no-same-owner --exclude='./dev/*'
+    fi
+}
+if ! extract >"$log" 2>&1; then
     grep '^E:' "$log" >&2
     # A mirror that carries only some architectures' packages of a release
     # (a partial mirror, or one caught between syncs) answers 404 for the

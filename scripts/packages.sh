@@ -129,11 +129,19 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 librsvg2-bin
 WINDOWS_PACKAGES+=(bsdutils)
 # The i386 build (Debian's i686 compiler, run natively) and the builds for
 # Debian's other architectures (cross-built against a tree that mmdebstrap
-# extracts, run under qemu-user); valgrind needs the i386 loader's symbols, and
-# the 32-bit GTK its own SVG loader for the box's icon.
-CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 librsvg2-common:i386 libc6-dbg:i386 qemu-user-static mmdebstrap
+# extracts, run under qemu-user, for a normal user in a user namespace that
+# uidmap maps); valgrind needs the i386 loader's symbols, and the 32-bit GTK
+# its own SVG loader for the box's icon.
+CROSS_PACKAGES=(g++-i686-linux-gnu libgtk-3-dev:i386 librsvg2-common:i386 libc6-dbg:i386 qemu-user-static mmdebstrap uidmap
                 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi g++-powerpc64le-linux-gnu
                 g++-s390x-linux-gnu g++-riscv64-linux-gnu)
-# tests/kernel/run.sh: each architecture's kernel under qemu-system, and cpio
-# for its initramfs.
-KERNEL_PACKAGES=(qemu-system-arm qemu-system-ppc qemu-system-misc cpio)
+# tests/kernel/run.sh ARCH: the architecture's compiler and its qemu-system
+# (of each, only what ARCH needs), mmdebstrap for its tree, and cpio for its
+# initramfs.
+KERNEL_TOOLS=(mmdebstrap cpio)
+KERNEL_PACKAGES_s390x=(g++-s390x-linux-gnu qemu-system-misc)
+KERNEL_PACKAGES_ppc64el=(g++-powerpc64le-linux-gnu qemu-system-ppc)
+KERNEL_PACKAGES_arm64=(g++-aarch64-linux-gnu qemu-system-arm)
+KERNEL_PACKAGES_armhf=(g++-arm-linux-gnueabihf qemu-system-arm)
+KERNEL_PACKAGES=("${KERNEL_TOOLS[@]}" "${KERNEL_PACKAGES_s390x[@]}" "${KERNEL_PACKAGES_ppc64el[@]}"
+                 "${KERNEL_PACKAGES_arm64[@]}" "${KERNEL_PACKAGES_armhf[@]}")

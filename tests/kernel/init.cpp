@@ -67,19 +67,29 @@ bool MakeFolders(const std::string& dev) {
     return true;
 }
 
+// A folder and those above it, where they are missing.
+void MakePath(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0755);
+        if (slash == std::string::npos) return;
+    }
+}
+
 // The tree's own folders for the kernel's file systems, and a /tmp of its own
-// in memory: the tests write there, never into the tree.
+// in memory: the tests write there, never into the tree. The project comes
+// last, so that one kept under /tmp lies over the guest's own /tmp.
 bool MountTree(const char* project) {
     const std::string root = "/tree";
     mkdir(root.c_str(), 0755);
     const char* nine = "trans=virtio,version=9p2000.L,msize=524288,cache=loose";
-    return Mount("tree", root, "9p", MS_RDONLY, nine) &&
-           Mount("project", root + project, "9p", 0, "trans=virtio,version=9p2000.L,msize=524288") &&
-           Mount("proc", root + "/proc", "proc", 0, nullptr) && Mount("sys", root + "/sys", "sysfs", 0, nullptr) &&
-           Mount("dev", root + "/dev", "devtmpfs", 0, nullptr) && MakeFolders(root + "/dev") &&
-           Mount("pts", root + "/dev/pts", "devpts", 0, nullptr) &&
-           Mount("shm", root + "/dev/shm", "tmpfs", 0, nullptr) && Mount("tmp", root + "/tmp", "tmpfs", 0, nullptr) &&
-           Mount("run", root + "/run", "tmpfs", 0, nullptr);
+    if (!(Mount("tree", root, "9p", MS_RDONLY, nine) && Mount("proc", root + "/proc", "proc", 0, nullptr) &&
+          Mount("sys", root + "/sys", "sysfs", 0, nullptr) && Mount("dev", root + "/dev", "devtmpfs", 0, nullptr) &&
+          MakeFolders(root + "/dev") && Mount("pts", root + "/dev/pts", "devpts", 0, nullptr) &&
+          Mount("shm", root + "/dev/shm", "tmpfs", 0, nullptr) && Mount("tmp", root + "/tmp", "tmpfs", 0, nullptr) &&
+          Mount("run", root + "/run", "tmpfs", 0, nullptr)))
+        return false;
+    MakePath(root + project);
+    return Mount("project", root + project, "9p", 0, "trans=virtio,version=9p2000.L,msize=524288");
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 # to build/kernel/ARCH.log; the status is ctest's. As root: the tree holds
 # device files.
 set -euo pipefail
-arch=${1:?usage: run.sh s390x|ppc64el|arm64|armhf [CTEST-ARGUMENT...]}
-shift
+usage() { echo "usage: tests/kernel/run.sh s390x|ppc64el|arm64|armhf [CTEST-ARGUMENT...]"; }
+arch=${1:-}
+shift || true
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$here/build/kernel/$arch
 tree=$here/build/kernel/$arch-root
@@ -30,12 +31,18 @@ case $arch in
     # above 4 GiB.
     armhf) kernel=linux-image-armmp image=vmlinuz console=ttyAMA0 nine=virtio-9p-pci
            machine=(qemu-system-arm -M "virt,highmem=off" -cpu cortex-a15) ;;
-    *) echo "run.sh: no machine for $arch" >&2; exit 2 ;;
+    --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
 esac
+# The initramfs holds a device file, and the tree keeps its files' owners.
+((EUID == 0)) || { echo "run.sh: run it as root: sudo bash tests/kernel/run.sh $arch" >&2; exit 1; }
 start=$(date +%s)
 # shellcheck source=../../scripts/packages.sh
 source "$here/scripts/packages.sh"
-need_packages "${CROSS_PACKAGES[@]}" "${KERNEL_PACKAGES[@]}"
+# What this architecture needs, not every other's (nor i386's, which the
+# machine may not take).
+kernel_packages="KERNEL_PACKAGES_${arch}[@]"
+need_packages "${BUILD_PACKAGES[@]}" "${KERNEL_TOOLS[@]}" "${!kernel_packages}"
 
 # The tree: what the build links against, the kernel, and what the tests
 # run (ctest, the shell and its tools, strace, localedef and the locales'
@@ -87,7 +94,9 @@ for module in virtio virtio_ring virtio_pci 9pnet_virtio 9p overlay; do add_modu
 
 echo "run.sh: booting $arch's kernel $(basename "$modules")" >&2
 status=0
-timeout 3600 "${machine[@]}" -m 1536 -smp 4 -nographic -no-reboot \
+# No network card nor display: the guest needs neither, nor their ROMs
+# (ipxe-qemu's, seabios'), which qemu only recommends.
+timeout 3600 "${machine[@]}" -m 1536 -smp 4 -nographic -vga none -nic none -no-reboot \
     -kernel "$tree/boot/$image-$(basename "$modules")" -initrd "$build/initramfs.gz" \
     -append "console=$console panic=-1 quiet project=$here -- /bin/bash $here/tests/kernel/guest.sh $build $*" \
     -fsdev local,id=tree,path="$tree",security_model=none,readonly=on -device "$nine,fsdev=tree,mount_tag=tree" \
@@ -95,7 +104,11 @@ timeout 3600 "${machine[@]}" -m 1536 -smp 4 -nographic -no-reboot \
     </dev/null >"$log" 2>&1 || status=$?
 tr -d '\r' <"$log" | grep -E '^guest: |^init: |tests passed|FAIL|\*\*\*(Failed|Timeout|Skipped|Not Run)|skipped' >&2 || true
 echo "run.sh: $arch took $(($(date +%s) - start)) s; the console is in $log" >&2
-((status == 0)) || { echo "run.sh: qemu ended with status $status" >&2; exit 1; }
+if ((status != 0)); then
+    tr -d '\r' <"$log" | tail -n 20 >&2
+    echo "run.sh: qemu ended with status $status" >&2
+    exit 1
+fi
 result=$(tr -d '\r' <"$log" | sed -n 's/^guest: ctest ended with status \([0-9]*\)$/\1/p')
 [[ -n "$result" ]] || { echo "run.sh: the tests did not run to the end" >&2; exit 1; }
 exit "$result"

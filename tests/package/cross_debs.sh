@@ -14,7 +14,17 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/apt_sources.sh
 source "$here/scripts/apt_sources.sh"
-(($# > 0)) || set -- arm64 armhf armel i386 ppc64el s390x riscv64
+architectures="arm64 armhf armel i386 ppc64el s390x riscv64"
+usage() { echo "usage: tests/package/cross_debs.sh [ARCH...]   (of: $architectures; default: all)"; }
+for arch; do
+    case " $architectures " in *" $arch "*) continue ;; esac
+    [[ "$arch" != -h && "$arch" != --help ]] || { usage; exit 0; }
+    echo "cross_debs.sh: not an architecture it builds for: $arch" >&2
+    usage >&2
+    exit 2
+done
+# shellcheck disable=SC2086 # the list, word by word
+(($# > 0)) || set -- $architectures
 out=$here/build/cross-debs
 mkdir -p "$out"
 mapfile -t sources < <(debian_sources)

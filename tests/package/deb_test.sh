@@ -40,7 +40,8 @@ grep -q 'tests passed' "$first/build.log" || fail "the first build ran no tests"
 ! grep -q 'tests passed' "$second/build.log" || fail "the nocheck build ran the tests"
 # The build's tests: the unit and program tests, never the display's (no X
 # server in a builder), and with nocheck no test is even configured.
-grep -qE 'program\.failures .*Passed' "$first/build.log" || fail "the first build ran no program test"
+# As a normal user the failure test skips its root cases; others pass.
+grep -qE 'Test +#[0-9]+: program\.[a-z-]+ .*Passed' "$first/build.log" || fail "the first build ran no program test"
 ! grep -qE 'program\.box|lint\.|package\.' "$first/build.log" || fail "the Debian build ran a display, lint or package test"
 grep -q -- '-DBUILD_TESTING=ON' "$first/build.log" || fail "the first build did not configure the tests"
 grep -q -- '-DBUILD_TESTING=OFF' "$second/build.log" || fail "the nocheck build configured the tests"

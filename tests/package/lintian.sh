@@ -4,12 +4,12 @@
 # findings that count: all of unstable's; of Debian 12 and 13's, all but
 # those they give only because the package follows unstable's Policy, which
 # they do not know yet: Standards-Version 4.7.4, no Priority (optional by
-# default since Policy 4.7.3), no Rules-Requires-Root (no by default since
-# dpkg 1.22.13), and the override of compat 13 that only unstable's lintian
-# uses. Source it.
+# default since Policy 4.7.3), and the overrides that only unstable's lintian
+# uses (one of a tag they do not know). Source it.
 lintian_findings() {
-    local older='newer-standards-version 4\.7\.4 |recommended-field .*Priority|silent-on-rules-requiring-root'
+    local older='newer-standards-version 4\.7\.4 |recommended-field .*Priority'
     older+='|unused-override package-uses-old-debhelper-compat-version 13 '
+    older+='|alien-tag redundant-rules-requires-root-no-field '
     grep -v '^N: ' | if [[ "$1" == sid ]]; then cat; else grep -vE ": ($older)"; fi || true
 }
 

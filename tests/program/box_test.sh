@@ -56,8 +56,10 @@ check_findable() {
 
 mkdir -p "$WORK/box/zof"
 box_checks=check_findable dismiss_box '^21 - physmem$' "$2" "$WORK/box"
-[[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
-[[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
+if can_read "the box's text"; then
+    [[ "$box_text" == *'Cannot open "zof" for output: Is a directory'* ]] || fail "box text: read [$box_text]"
+    [[ "$box_text" == *OK* ]] || fail "no OK button read in [$box_text]"
+fi
 expect_warning_icon "the box" "$WORK/window.png"
 check_readme_picture "$2"
 expect_eq "status after the box" "$box_status" 1
@@ -85,8 +87,10 @@ dismiss_box '^physmem$' "$WORK/fatal.png" "$WORK/sandbox" "$deny_sysinfo"
 # The box wraps the long text: compared on one line, without what the reader
 # made of the icon beside it (unstable's symbolic one reads as "(—)"): words
 # and the hyphen after the number.
-[[ "$(tr -s ' \n' '  ' <<<"$box_text" | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /[[:alnum:]]/ || $i == "-") printf "%s ", $i }')" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
-    fail "fatal report: box text: read [$box_text]"
+if can_read "fatal report: the box's text"; then
+    [[ "$(tr -s ' \n' '  ' <<<"$box_text" | awk '{ for (i = 1; i <= NF; i++) if ($i ~ /[[:alnum:]]/ || $i == "-") printf "%s ", $i }')" == *'fatal error 1 - physmem: Cannot read the physical memory size: Operation not permitted'* ]] ||
+        fail "fatal report: box text: read [$box_text]"
+fi
 expect_error_icon "fatal report" "$WORK/window.png"
 expect_eq "fatal report: status after the box" "$box_status" 2
 expect_bytes "fatal report: stderr" "$WORK/err" ""
@@ -120,42 +124,44 @@ glycin_faults_under_valgrind() {
 
 # Dismissed with Return under valgrind, the box leaves no use of freed memory
 # behind. The key is pressed once the box has the focus.
-box_or_end "$DISPLAY" "${valgrind[@]}"
 start_xvfb
-if [[ -z "$box_id" ]] && glycin_faults_under_valgrind; then
-    await_exit "valgrind's fault in the image loader"
-    # The box's process ended before its box: the user still gets the line.
-    expect_eq "image loader faulted under valgrind: status" "$box_status" 1
-    expect_bytes "image loader faulted under valgrind: stderr" "$WORK/err" \
-        $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
-    skip "the box under valgrind" "valgrind makes libglycin-2 fault in gly_loader_load before the box is up"
-else
-    [[ -n "$box_id" ]] || fail "under valgrind: no box came"
-    if [[ -n "$box_id" ]]; then
-        check_findable
-        press_on_box "$box_id" Return
-    fi
-    await_exit "Return under valgrind"
-    expect_eq "Return under valgrind: status" "$box_status" 1
-    expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
-    valgrind_findings
-    expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
-
-    # Another client destroys the box, under valgrind: the program ends by
-    # itself, without touching the dialog's freed memory; with the window
-    # manager, and on a bare server where nothing stands between the two.
-    # Nobody answered the box, and the line says what it said.
-    for display in "$DISPLAY" "$xvfb_display"; do
-        box_or_end "$display" "${valgrind[@]}"
-        [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
-        if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
-        await_exit "its box was destroyed"
-        expect_eq "box destroyed on $display: status" "$box_status" 1
-        expect_bytes "box destroyed on $display: stderr" "$WORK/err" \
+if have_tools "the box under valgrind" valgrind; then
+    box_or_end "$DISPLAY" "${valgrind[@]}"
+    if [[ -z "$box_id" ]] && glycin_faults_under_valgrind; then
+        await_exit "valgrind's fault in the image loader"
+        # The box's process ended before its box: the user still gets the line.
+        expect_eq "image loader faulted under valgrind: status" "$box_status" 1
+        expect_bytes "image loader faulted under valgrind: stderr" "$WORK/err" \
             $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+        skip "the box under valgrind" "valgrind makes libglycin-2 fault in gly_loader_load before the box is up"
+    else
+        [[ -n "$box_id" ]] || fail "under valgrind: no box came"
+        if [[ -n "$box_id" ]]; then
+            check_findable
+            press_on_box "$box_id" Return
+        fi
+        await_exit "Return under valgrind"
+        expect_eq "Return under valgrind: status" "$box_status" 1
+        expect_bytes "Return under valgrind: stderr" "$WORK/err" ""
         valgrind_findings
-        expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
-    done
+        expect_bytes "Return under valgrind: valgrind's findings" "$WORK/findings" ""
+
+        # Another client destroys the box, under valgrind: the program ends by
+        # itself, without touching the dialog's freed memory; with the window
+        # manager, and on a bare server where nothing stands between the two.
+        # Nobody answered the box, and the line says what it said.
+        for display in "$DISPLAY" "$xvfb_display"; do
+            box_or_end "$display" "${valgrind[@]}"
+            [[ -n "$box_id" ]] || fail "box destroyed on $display: no box came under valgrind"
+            if [[ -n "$box_id" ]]; then DISPLAY=$display xdotool windowclose "$box_id"; fi
+            await_exit "its box was destroyed"
+            expect_eq "box destroyed on $display: status" "$box_status" 1
+            expect_bytes "box destroyed on $display: stderr" "$WORK/err" \
+                $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
+            valgrind_findings
+            expect_bytes "box destroyed on $display: valgrind's findings" "$WORK/findings" ""
+        done
+    fi
 fi
 
 # The server cuts the program's connection, as when the server goes away:
@@ -322,25 +328,25 @@ echo "few descriptors: the line up to $((${first_box:-33} - 1)), then the box"
 # the library in a mount namespace of its own, so that dlopen really fails.
 if ! command -v mount >/dev/null; then
     skip "GTK absent, and no /dev/null" "mount is not installed"
-elif ((EUID == 0)) && unshare -m true 2>/dev/null; then
+elif "${own_mounts[@]}" true 2>/dev/null; then
     # The library this program loads (an i386 program, the i386 one), as its
     # loader names it on a run whose display cannot be opened.
     (cd "$WORK/box" && env DISPLAY=:9999 LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/gtk-libs" "$PHYSMEM" 2>/dev/null) || true
     gtk=$(cat "$WORK"/gtk-libs.* 2>/dev/null | sed -n 's/.*calling init: \(.*\/libgtk-3\.so\.0\)$/\1/p' | head -n1)
     [[ -f "$gtk" ]] || fail "GTK absent: the program loaded no libgtk-3.so.0"
-    run_in "$WORK/box" env DISPLAY="$DISPLAY" unshare -m sh -c 'mount --bind /dev/null "$1" && exec "$0"' \
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" "${own_mounts[@]}" sh -c 'mount --bind /dev/null "$1" && exec "$0"' \
         "$PHYSMEM" "$gtk"
     expect_eq "GTK absent: status" "$status" 1
     expect_bytes "GTK absent: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     # No /dev/null (an empty /dev): GTK could not be kept quiet, so no box is
     # tried, and the line comes at once.
-    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 unshare -m sh -c 'mount -t tmpfs tmpfs /dev && exec "$0"' \
+    run_in "$WORK/box" env DISPLAY="$DISPLAY" timeout 30 "${own_mounts[@]}" sh -c 'mount -t tmpfs tmpfs /dev && exec "$0"' \
         "$PHYSMEM"
     expect_eq "no /dev/null: status" "$status" 1
     expect_bytes "no /dev/null: stderr" "$WORK/err" $'21 - physmem: Cannot open "zof" for output: Is a directory\n'
     [[ -z "$(xdotool search --onlyvisible --name '^21 - physmem$' 2>/dev/null)" ]] || fail "no /dev/null: a box is left"
 else
-    skip "GTK absent, and no /dev/null" "needs root and mount namespaces"
+    skip "GTK absent, and no /dev/null" "no mount namespace can be made here"
 fi
 
 # The same box for users of other languages: its text from the program's
@@ -387,7 +393,9 @@ msgunfmt "$WORK/hostile/share/locale/de/LC_MESSAGES/physmem.mo" 2>/dev/null | gr
 make_locales de_DE.UTF-8
 in_locale de_DE.UTF-8
 PHYSMEM=$WORK/hostile/physmem dismiss_box '^21 - physmem$' "$WORK/hostile.png" "$WORK/box" "${locale_prefix[@]}"
-[[ "$box_text" == *Kaputt*'zof: Ist ein Verzeichnis'* ]] || fail "hostile catalog: box text: read [$box_text]"
+if can_read "hostile catalog: the box's text"; then
+    [[ "$box_text" == *Kaputt*'zof: Ist ein Verzeichnis'* ]] || fail "hostile catalog: box text: read [$box_text]"
+fi
 expect_eq "hostile catalog: status" "$box_status" 1
 expect_bytes "hostile catalog: stderr" "$WORK/err" ""
 

@@ -3,6 +3,12 @@
 # is named, and status 1; where even that line cannot be delivered, or the
 # memory cannot be read, the fatal report and status 2.
 # $2 is the helper that refuses sysinfo, $3 the one that refuses a call.
+# Set-ID bits and file capabilities count only on a file system mounted
+# without nosuid, which Debian 13's /tmp is not: as root the test runs in a
+# mount namespace of its own, to mount one for those cases.
+if ((EUID == 0)) && [[ -z "${PHYSMEM_OWN_MOUNTS:-}" ]] && unshare -m --propagation private true 2>/dev/null; then
+    PHYSMEM_OWN_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"
+fi
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 deny_sysinfo=$(realpath "$2")
@@ -103,15 +109,16 @@ expect_eq "a file-size limit of 0: zof" "$(stat -c %s "$WORK/limit/zof" 2>&1)" 0
 # fails with EPIPE, a line and status 1, never a signal. strace holds the
 # program for two seconds before its first write, long after the reader that
 # its open let in has closed again, so the write always finds no reader.
-need_tools strace
-mkdir "$WORK/fifo"
-mkfifo "$WORK/fifo/zof"
-(cd "$WORK/fifo" && exec timeout 60 sh -c 'exec 3<zof; exec 3<&-') &
-reader=$!
-check_failure "a FIFO whose reader has gone" "$WORK/fifo" 1 \
-    '32 - physmem: Cannot write to "zof": Broken pipe' \
-    strace -qq -o /dev/null -e trace=write -e inject=write:delay_enter=2000000:when=1
-wait "$reader" || fail "a FIFO whose reader has gone: the reader got no writer"
+if have_tools "a FIFO whose reader has gone" strace; then
+    mkdir "$WORK/fifo"
+    mkfifo "$WORK/fifo/zof"
+    (cd "$WORK/fifo" && exec timeout 60 sh -c 'exec 3<zof; exec 3<&-') &
+    reader=$!
+    check_failure "a FIFO whose reader has gone" "$WORK/fifo" 1 \
+        '32 - physmem: Cannot write to "zof": Broken pipe' \
+        strace -qq -o /dev/null -e trace=write -e inject=write:delay_enter=2000000:when=1
+    wait "$reader" || fail "a FIFO whose reader has gone: the reader got no writer"
+fi
 
 # A write that answers EINTR every time, with no signal behind it (a FUSE
 # file system or a sandbox does that; the program handles no signal): a few
@@ -229,29 +236,46 @@ setid_cases=(
     "set-group-ID|g+s|0660|physmem: fatal error 1 - physmem: Will not run set-group-ID: group 65534 would write with the rights of group 0"
     "file capabilities|cap_dac_override=ep|0600|physmem: fatal error 1 - physmem: Will not run with privileges gained at start that its user does not have"
 )
-if [[ -n "$no_user" || ${#as_user[@]} -eq 0 || -n "${PHYSMEM_EMULATOR:-}" ]]; then
-    skip "set-user-ID, set-group-ID, file capabilities" "${no_user:-they need root and the program run natively}"
+setid_dir=$WORK/setid
+mkdir "$setid_dir"
+setid_mounted=""
+setid_refused=""
+if [[ -n "$no_user" ]]; then
+    setid_refused=$no_user
+elif ((${#as_user[@]} == 0)); then
+    setid_refused="they need root"
+elif [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
+    setid_refused="$PHYSMEM_EMULATOR runs the program without the rights of its file"
+elif [[ -n "${PHYSMEM_OWN_MOUNTS:-}" ]]; then
+    if mount -t tmpfs -o mode=0755 physmem-setid "$setid_dir"; then setid_mounted=1; else
+        setid_refused="no file system could be mounted for them"; fi
+elif findmnt -n -o OPTIONS --target "$setid_dir" | grep -qw nosuid; then
+    setid_refused="$WORK is mounted nosuid, and root may not make a mount namespace here"
+fi
+if [[ -n "$setid_refused" ]]; then
+    skip "set-user-ID, set-group-ID, file capabilities" "$setid_refused"
 else
     for case in "${setid_cases[@]}"; do
         IFS='|' read -r name mode file_mode line <<<"$case"
-        rm -rf "$WORK/setid"
-        mkdir -p "$WORK/setid/bin" "$WORK/setid/run"
-        cp "$PHYSMEM" "$WORK/setid/bin/physmem"
-        chown root:root "$WORK/setid/bin/physmem"
+        case_dir=$setid_dir/${mode%%[=+]*}
+        mkdir -p "$case_dir/bin" "$case_dir/run"
+        cp "$PHYSMEM" "$case_dir/bin/physmem"
+        chown root:root "$case_dir/bin/physmem"
         if [[ "$mode" == cap_* ]]; then
             command -v setcap >/dev/null || { skip "$name" "setcap is not installed"; continue; }
-            setcap "$mode" "$WORK/setid/bin/physmem"
+            setcap "$mode" "$case_dir/bin/physmem"
         else
-            chmod "$mode" "$WORK/setid/bin/physmem"
+            chmod "$mode" "$case_dir/bin/physmem"
         fi
-        printf 'root only\n' >"$WORK/setid/secret"
-        chmod "$file_mode" "$WORK/setid/secret"
-        ln -s "$WORK/setid/secret" "$WORK/setid/run/zof"
-        chown nobody "$WORK/setid/run"
-        PHYSMEM=$WORK/setid/bin/physmem check_failure "$name" "$WORK/setid/run" 2 "$line" "${as_user[@]}"
-        expect_bytes "$name: the file zof links to" "$WORK/setid/secret" $'root only\n'
+        printf 'root only\n' >"$case_dir/secret"
+        chmod "$file_mode" "$case_dir/secret"
+        ln -s "$case_dir/secret" "$case_dir/run/zof"
+        chown nobody "$case_dir/run"
+        PHYSMEM=$case_dir/bin/physmem check_failure "$name" "$case_dir/run" 2 "$line" "${as_user[@]}"
+        expect_bytes "$name: the file zof links to" "$case_dir/secret" $'root only\n'
     done
 fi
+[[ -z "$setid_mounted" ]] || umount "$setid_dir"
 
 # With no display named, the failure loads no GUI library.
 (cd "$WORK/directory" && "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs LD_DEBUG_OUTPUT="$WORK/libs" \

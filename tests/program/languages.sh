@@ -55,6 +55,7 @@ check_boxes() {
         picture=${pictures%.png}-$name.png
         dismiss_box "$title" "$picture" "$dir" "${locale_prefix[@]}" "$@"
         [[ -z "$box_status" ]] || expect_eq "$name: status after the box" "$box_status" 1
+        can_read "$name: the box's text" || continue
         # tesseract spaces Japanese characters apart, and boxes wrap long
         # lines: compare without spaces.
         text=$(read_picture "$picture" "$language" | tr -d ' ')

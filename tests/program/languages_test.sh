@@ -113,13 +113,11 @@ fi
 # the folder the build was configured to install them into, here made to
 # hold the build's (an overlay in a mount namespace of the test's own). No
 # catalog there gives English words.
-namespace=(unshare -rm)
-((EUID != 0)) || namespace=(unshare -m)
 if [[ -n "${PHYSMEM_EMULATOR:-}" ]]; then
     skip "no /proc" "$PHYSMEM_EMULATOR answers the program's /proc/self/exe itself"
 elif ! command -v mount >/dev/null; then
     skip "no /proc" "mount is not installed"
-elif "${namespace[@]}" true 2>/dev/null; then
+elif "${own_mounts[@]}" true 2>/dev/null; then
     ancestor=$configured_catalogs
     while [[ ! -d "$ancestor" ]]; do ancestor=$(dirname "$ancestor"); done
     below=$WORK/overlay/${configured_catalogs#"$ancestor"}
@@ -127,7 +125,7 @@ elif "${namespace[@]}" true 2>/dev/null; then
     cp -r "$catalogs"/. "$below"
     # sh -c's $0 and $1: the overlay and the folder it lies over; the program
     # comes last.
-    run_in "$WORK/directory" "${locale_prefix[@]}" "${namespace[@]}" sh -c \
+    run_in "$WORK/directory" "${locale_prefix[@]}" "${own_mounts[@]}" sh -c \
         'mount -t overlay overlay -o lowerdir="$0:$1" "$1" && mount -t tmpfs none /proc && exec "$2"' \
         "$WORK/overlay" "$ancestor"
     expect_eq "no /proc, the configured catalogs: stderr" "$err" \
@@ -135,7 +133,7 @@ elif "${namespace[@]}" true 2>/dev/null; then
     # A program with no catalogs beside it reads the configured folder too.
     mkdir "$WORK/bin"
     cp "$PHYSMEM" "$WORK/bin/physmem"
-    PHYSMEM=$WORK/bin/physmem run_in "$WORK/directory" "${locale_prefix[@]}" "${namespace[@]}" sh -c \
+    PHYSMEM=$WORK/bin/physmem run_in "$WORK/directory" "${locale_prefix[@]}" "${own_mounts[@]}" sh -c \
         'mount -t overlay overlay -o lowerdir="$0:$1" "$1" && exec "$2"' "$WORK/overlay" "$ancestor"
     expect_eq "no catalogs beside the program: stderr" "$err" \
         '21 - physmem: „zof“ kann nicht zum Schreiben geöffnet werden: Ist ein Verzeichnis'
@@ -144,7 +142,7 @@ elif "${namespace[@]}" true 2>/dev/null; then
     # folder.
     hide_catalogs=true
     [[ ! -d "$configured_catalogs" ]] || hide_catalogs='mount -t tmpfs none "$0"'
-    run_in "$WORK/directory" "${locale_prefix[@]}" "${namespace[@]}" sh -c \
+    run_in "$WORK/directory" "${locale_prefix[@]}" "${own_mounts[@]}" sh -c \
         "$hide_catalogs"' && mount -t tmpfs none /proc && exec "$1"' "$configured_catalogs"
     [[ "$err" == '21 - physmem: Cannot open "zof" for output: '* ]] ||
         fail "no /proc, no catalog folder: stderr [$err]"

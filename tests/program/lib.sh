@@ -45,6 +45,23 @@ need_tools() {
     done
 }
 
+# have_tools WHAT TOOL...: whether every TOOL is installed; where one is not,
+# the case WHAT is skipped, saying which, and the others go on.
+have_tools() {
+    local what=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { skip "$what" "$tool is not installed"; return 1; }
+    done
+}
+
+# A mount namespace of the test's own: root's, or a normal user's inside a user
+# namespace of its own, where that user is root over what it mounts.
+# shellcheck disable=SC2034 # for the caller
+own_mounts=(unshare -m)
+# shellcheck disable=SC2034 # for the caller
+((EUID == 0)) || own_mounts=(unshare -rm)
+
 # need_wine WINE_RUN: where the Wine runner WINE_RUN cannot run a 32-bit
 # Windows program here, the test ends, skipped, saying which package is missing.
 need_wine() {

@@ -51,16 +51,16 @@ expect_bytes "standard descriptors closed: zof" "$WORK/closed/zof" "$figure"
 # would not run without /dev.
 if ! command -v mount >/dev/null; then
     skip "no /dev/null" "mount is not installed"
-elif ((EUID == 0)) && unshare -m true 2>/dev/null; then
+elif "${own_mounts[@]}" true 2>/dev/null; then
     mkdir "$WORK/no-null"
     set +e
     (cd "$WORK/no-null" && exec "${bounded[@]}" env -u DISPLAY -u WAYLAND_DISPLAY -u LD_PRELOAD \
-        unshare -m sh -c 'mount -t tmpfs tmpfs /dev && exec "$0" <&- >&- 2>&-' "$PHYSMEM")
+        "${own_mounts[@]}" sh -c 'mount -t tmpfs tmpfs /dev && exec "$0" <&- >&- 2>&-' "$PHYSMEM")
     expect_eq "no /dev/null, standard descriptors closed: status" "$?" 0
     set -e
     expect_bytes "no /dev/null, standard descriptors closed: zof" "$WORK/no-null/zof" "$figure"
 else
-    skip "no /dev/null" "needs root and mount namespaces"
+    skip "no /dev/null" "no mount namespace can be made here"
 fi
 
 # Even with a display at hand, a run that shows no box loads no GUI library.

@@ -10,7 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-need_tools weston weston-debug weston-screenshooter
+need_tools weston weston-debug weston-screenshooter tesseract
 
 # weston, with its socket in a private runtime folder, and nothing of the
 # machine's configuration; --debug lets the test's clients read its scene

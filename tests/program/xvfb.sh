@@ -6,7 +6,11 @@
 # a title bar, a taskbar state and the focus as on a desktop, for the test that
 # sources this file, and exports its DISPLAY. Both are stopped, by their PIDs,
 # when the test ends.
-need_tools Xvfb openbox xprop xdotool import tesseract valgrind
+need_tools Xvfb openbox xprop xdotool import
+
+# can_read WHAT: whether a box's text can be read off its picture here
+# (tesseract); where it cannot, the check WHAT is skipped, saying so.
+can_read() { have_tools "$1" tesseract; }
 started_pids=()
 stop_started() {
     local pid
@@ -101,6 +105,7 @@ wait_for_window() {
 read_window() {
     import -frame -window "$1" "$2"
     import -window "$1" "$WORK/window.png"
+    command -v tesseract >/dev/null || return 0
     convert "$WORK/window.png" -resize 200% "$WORK/ocr.png"
     tesseract "$WORK/ocr.png" - 2>/dev/null | sed 's/[“”]/"/g'
 }

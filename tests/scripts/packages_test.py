@@ -226,10 +226,13 @@ for line in search.splitlines():
     for word in paths.get(path.strip(), ()):
         owners[word] |= {package.strip().split(":")[0] for package in packages.split(",")}
 
+# sudo is how a normal user installs the lists: the machine's own, asked of
+# it where it is missing (can_install), never a tool the tests need.
+BROUGHT_BY_THE_USER = {"sudo"}
 failures = 0
 for word in sorted(commands):
     for group, users in (("tests", used_by_tests), ("bench", used_by_bench)):
-        if word not in users or owners[word] & brought[group]:
+        if word not in users or word in BROUGHT_BY_THE_USER or owners[word] & brought[group]:
             continue
         failures += 1
         files_using = ", ".join(sorted(f for f in used[word] if (group == "bench") == f.startswith("bench")))

@@ -17,7 +17,8 @@ mapfile -t presets < <(cd "$root" && cmake --workflow --list-presets | sed -n 's
 # The stand-ins: cmake fails for the presets in FAILING, and for those in
 # LACKING as where the mirror lacks the architecture's packages; dpkg says every
 # package is installed but those in MISSING, and the i386 architecture
-# added; installing anything fails.
+# added; installing anything fails. sudo, which a normal user's run goes
+# through, runs what it is given.
 stand_ins=$WORK/bin
 mkdir "$stand_ins"
 calls=$WORK/calls
@@ -34,7 +35,7 @@ printf "install ok installed"'
 stand_in dpkg '[ "$*" = --print-foreign-architectures ] && echo i386'
 stand_in dpkg-checkbuilddeps 'exit 0'
 stand_in apt-get 'exit 100'
-stand_in sudo 'exit 1'
+stand_in sudo 'exec "$@"'
 
 # run_test FAILING MISSING [LACKING]: runs scripts/test; sets status, err,
 # and ran (the presets it ran, in order).
@@ -87,13 +88,16 @@ run_test "" "g++"
 expect_eq "a build package that cannot be installed: presets run" "$ran" ""
 grep -q '^Installing g++$' <<<"$err" || fail "a build package that cannot be installed: not named in [$err]"
 grep -q '^apt-get ' "$calls" || fail "a build package that cannot be installed: apt-get was not called"
-run_test "" "xvfb"
+# Each is then tried on its own, never removing another package to make room.
+run_test "" "xvfb valgrind"
 expect_eq "a test package that cannot be installed: status" "$status" 0
 expect_eq "a test package that cannot be installed: presets run" "$ran" "$every"
-grep -q '^apt-get .*install.* --no-remove xvfb$' "$calls" ||
-    fail "a test package that cannot be installed: not tried on its own: [$(grep '^apt-get' "$calls")]"
+for package in xvfb valgrind; do
+    grep -qx "apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends --no-remove $package" "$calls" ||
+        fail "a test package that cannot be installed: $package not tried on its own: [$(grep '^apt-get' "$calls")]"
+done
 expect_eq "a test package that cannot be installed: line before last" "$(tail -n2 <<<"$err" | head -n1)" \
-    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb"
+    "physmem: these packages could not be installed, and the tests that need them skipped: xvfb valgrind"
 run_test "${presets[1]}" "xvfb"
 expect_eq "a test package that cannot be installed, and a preset fails: status" "$status" 1
 
