@@ -70,6 +70,19 @@ need_wine() {
     [[ -z "$missing" ]] || { skip "the cases that run under Wine" "$missing is not installed"; finish; }
 }
 
+# await_start FILE LOG WHAT: a server started in the background has written
+# its address or display into FILE within 10 s; else its LOG, and the test
+# fails.
+await_start() {
+    for _ in $(seq 100); do
+        [[ -s "$1" ]] && return 0
+        sleep 0.1
+    done
+    cat "$2" >&2
+    echo "FAIL: $3 did not start" >&2
+    exit 1
+}
+
 expect_eq() {  # what actual expected
     [[ "$2" == "$3" ]] || fail "$1: got [$2], expected [$3]"
 }

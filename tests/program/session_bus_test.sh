@@ -97,11 +97,7 @@ done
 mark=private-bus-$$
 env PHYSMEM_TEST_MARK="$mark" dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
 bus=$!
-for _ in $(seq 100); do
-    [[ -s "$WORK/bus" ]] && break
-    sleep 0.1
-done
-[[ -s "$WORK/bus" ]] || { cat "$WORK/bus.log" >&2; echo "FAIL: the session bus did not start" >&2; exit 1; }
+await_start "$WORK/bus" "$WORK/bus.log" "the session bus"
 address=$(head -n1 "$WORK/bus")
 # bridge_sockets: what the box's accessibility bridge makes in the runtime
 # folder for the screen reader (a socket, or a folder holding one).

@@ -179,11 +179,7 @@ expect_bytes "typed over on weston: stderr" "$WORK/err" ""
 /usr/bin/python3 "$(dirname "$0")/silent_compositor.py" "$runtime/physmem-silent" "$runtime/physmem-test" \
     >"$WORK/silent.ready" 2>"$WORK/silent.log" &
 started_pids+=($!)
-for _ in $(seq 100); do
-    [[ -s "$WORK/silent.ready" ]] && break
-    sleep 0.1
-done
-[[ -s "$WORK/silent.ready" ]] || { cat "$WORK/silent.log" >&2; echo "FAIL: the silent compositor did not start" >&2; exit 1; }
+await_start "$WORK/silent.ready" "$WORK/silent.log" "the silent compositor"
 started=$SECONDS
 run_in "$WORK/box" env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=physmem-silent
 echo "a compositor silent after the box's top-level window: the line after $((SECONDS - started)) s"

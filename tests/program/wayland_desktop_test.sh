@@ -33,11 +33,7 @@ start_xvfb
 nested_x=$xvfb_display
 dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" 2>"$WORK/bus.log" &
 started_pids+=($!)
-for _ in $(seq 100); do
-    [[ -s "$WORK/bus" ]] && break
-    sleep 0.1
-done
-[[ -s "$WORK/bus" ]] || { cat "$WORK/bus.log" >&2; echo "FAIL: the session bus did not start" >&2; exit 1; }
+await_start "$WORK/bus" "$WORK/bus.log" "the session bus"
 environment=(DISPLAY="$nested_x" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home"
              XDG_DATA_HOME="$WORK/home" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$WORK/bus")")
 case $compositor in

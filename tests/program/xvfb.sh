@@ -29,11 +29,7 @@ start_xvfb() {
     # moment the next one, such as the program while xdotool polls.
     Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 5>"$log.display" 2>"$log.log" &
     started_pids+=($!)
-    for _ in $(seq 100); do
-        [[ -s "$log.display" ]] && break
-        sleep 0.1
-    done
-    [[ -s "$log.display" ]] || { cat "$log.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    await_start "$log.display" "$log.log" Xvfb
     xvfb_display=":$(cat "$log.display")"
 }
 
