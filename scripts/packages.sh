@@ -113,7 +113,7 @@ TEST_PACKAGES=(xvfb openbox x11-utils valgrind xdotool imagemagick tesseract-ocr
                locales strace libcap2-bin tesseract-ocr-deu tesseract-ocr-jpn fonts-ipafont-gothic weston)
 # The box under other window managers, with a stalled display, on a session
 # bus read by AT-SPI and with none, and its window icon (an SVG).
-TEST_PACKAGES+=(mutter kwin-x11 socat dbus-daemon dbus-x11 at-spi2-core python3-pyatspi librsvg2-common)
+TEST_PACKAGES+=(mutter kwin-x11 kwin-wayland socat dbus-daemon dbus-x11 at-spi2-core python3-pyatspi librsvg2-common)
 # The Debian package tests: autopkgtest, reprotest with what its variations
 # need, and mmdebstrap for the build in a tree of its own.
 TEST_PACKAGES+=(autopkgtest reprotest faketime disorderfs mmdebstrap)
