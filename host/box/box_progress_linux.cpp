@@ -19,4 +19,6 @@ void BoxProgress::Step() const { Report(pipe, BoxReport::kStep); }
 
 void BoxProgress::Shown() const { Report(pipe, BoxReport::kShown); }
 
+void BoxProgress::Answered() const { Report(pipe, BoxReport::kAnswered); }
+
 }  // namespace host

@@ -44,13 +44,25 @@ BoxStart AwaitShown(const BoxCalls& calls, int reports) {
         const int ready = calls.poll(&waiting, 1, static_cast<int>(left));
         if (ready < 0 && errno != EINTR) return BoxStart::kStalled;
         if (ready <= 0) continue;
-        // A report at a time: there are four in all.
+        // A report at a time: there are five in all.
         char report = 0;
         const ssize_t count = calls.read(reports, &report, 1);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return BoxStart::kEnded;
         if (report == static_cast<char>(BoxReport::kShown)) return BoxStart::kShown;
         stepDeadline = Now(calls) + kStepMilliseconds;
+    }
+}
+
+// Whether the box on the screen reports the user's answer before its
+// process is gone; the user takes as long as they like.
+bool AwaitAnswer(const BoxCalls& calls, int reports) {
+    for (;;) {
+        char report = 0;
+        const ssize_t count = calls.read(reports, &report, 1);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        if (report == static_cast<char>(BoxReport::kAnswered)) return true;
     }
 }
 
@@ -70,10 +82,13 @@ BoxOutcome WaitForBox(const BoxCalls& calls, pid_t box, int reports) {
     // A process that closed its reports early, or stalled, is ended either
     // way: the wait for its end is then bounded too.
     if (start != BoxStart::kShown) calls.kill(box, SIGKILL);
+    // An answer reported counts whatever the process's clean-up does after.
+    const bool answered = start == BoxStart::kShown && AwaitAnswer(calls, reports);
     int status = 0;
     const bool ended = AwaitEnd(calls, box, status);
     if (start == BoxStart::kStalled) return BoxOutcome::kStalled;
-    return ended && SeenByUser(status, start == BoxStart::kShown) ? BoxOutcome::kSeen : BoxOutcome::kNotSeen;
+    return answered || (ended && SeenByUser(status, start == BoxStart::kShown)) ? BoxOutcome::kSeen
+                                                                                : BoxOutcome::kNotSeen;
 }
 
 }  // namespace host

@@ -464,6 +464,9 @@ bool ShowGtkBox(const char* backends, const std::string& prompt, int style, cons
     SetWindowIcon(gtk, box);
     progress.Step();
     const bool answered = RunBox(gtk, box, progress);
+    // Told before the clean-up: Debian 13's accessibility bridge, read by a
+    // screen reader, faults in it, and the answer must not go with it.
+    if (answered) progress.Answered();
     CloseAccessibilityBridge();
     return answered;
 }
