@@ -257,6 +257,7 @@ struct RunningBox {
     bool ticking = false;
     // The keys pressed on the box and not yet released, by key code (X11's
     // and Wayland's stay below 1024): a press of one of them is its repeat.
+    // NOLINTNEXTLINE(readability-redundant-member-init): without it GCC warns that the aggregate misses it
     std::bitset<1024> held{};
 };
 

@@ -64,12 +64,12 @@ std::string Unescaped(const std::string& value) {
 // aside); an empty name for any other kind, which is left to the libraries.
 LocalSocket FirstLocalSocket(const std::string& addresses) {
     const std::string first = addresses.substr(0, addresses.find(';'));
-    if (first.rfind("unix:", 0) != 0) return {};
+    if (!first.starts_with("unix:")) return {};
     for (std::size_t at = 5; at < first.size();) {
         const std::size_t end = std::min(first.find(',', at), first.size());
         const std::string pair = first.substr(at, end - at);
-        if (pair.rfind("path=", 0) == 0) return {Unescaped(pair.substr(5)), G_UNIX_SOCKET_ADDRESS_PATH};
-        if (pair.rfind("abstract=", 0) == 0) return {Unescaped(pair.substr(9)), G_UNIX_SOCKET_ADDRESS_ABSTRACT};
+        if (pair.starts_with("path=")) return {Unescaped(pair.substr(5)), G_UNIX_SOCKET_ADDRESS_PATH};
+        if (pair.starts_with("abstract=")) return {Unescaped(pair.substr(9)), G_UNIX_SOCKET_ADDRESS_ABSTRACT};
         at = end + 1;
     }
     return {};
