@@ -4,13 +4,18 @@
 # ones. The compiler $1, asked for x32, compiles the code that looks the C
 # library's calls up (in the source folder $2), and every name it would look
 # them up by is a function that x32's C library exports. Skipped where the
-# compiler has no x32 C library.
+# compiler has no x32 C library, or no x32 C++ library headers (Debian 12's
+# libstdc++ brings them for x32 too, Debian 13's only libx32stdc++-dev).
 set -euo pipefail
 compiler=$1 source=$2
 # Status 77: skipped, as ctest counts it.
 libc=$("$compiler" -mx32 -print-file-name=libc.so.6)
 if [[ "$libc" != /* ]] || ! "$compiler" -mx32 -xc++ -E - <<<'#include <sys/types.h>' >/dev/null 2>&1; then
     echo "skipped: the x32 names ($compiler has no x32 C library: libc6-dev-x32)"
+    exit 77
+fi
+if ! "$compiler" -mx32 -xc++ -E - <<<'#include <climits>' >/dev/null 2>&1; then
+    echo "skipped: the x32 names ($compiler has no x32 C++ library headers: libx32stdc++-dev)"
     exit 77
 fi
 # The kernel's headers serve amd64 and x32 alike; Debian installs them for

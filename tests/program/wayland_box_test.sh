@@ -87,7 +87,7 @@ show_wayland_box() {
 
 # read_wayland_box PNG: keeps weston's picture of the box in PNG, and prints
 # the box's text as read off it. weston fades a new window in: the picture is
-# the first that two screenshots in a row agree on.
+# the first that two screenshots in a row agree on, its OK drawn ready.
 read_wayland_box() {
     local left top right bottom shots=$WORK/shots
     read -r left top right bottom <<<"$wayland_box"
@@ -96,7 +96,8 @@ read_wayland_box() {
         rm -rf "$shots" && mkdir "$shots"
         (cd "$shots" && env "${weston_env[@]}" weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
         convert "$shots"/*.png -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$WORK/shot.png"
-        [[ -f "$1" ]] && cmp -s "$WORK/shot.png" "$1" && break
+        # Still, and settled: a greyed OK is too faint for OCR on Debian 13.
+        [[ -f "$1" ]] && cmp -s "$WORK/shot.png" "$1" && [[ -n "$(ok_label "$1")" ]] && break
         mv "$WORK/shot.png" "$1"
         sleep 0.1
     done

@@ -50,7 +50,10 @@ started_pids+=($!)
 output=""
 for _ in $(seq 150); do
     output=$(DISPLAY=$nested_x xwininfo -root -children 2>/dev/null | awk '/^ +0x[0-9a-f]+ / { print $1; exit }')
-    [[ -S "$runtime/physmem-desktop" && -n "$output" ]] && break
+    # Its window on the screen, not one made and not yet mapped (Debian 13's
+    # KWin), which no key can be sent to.
+    [[ -S "$runtime/physmem-desktop" && -n "$output" ]] &&
+        DISPLAY=$nested_x xwininfo -id "$output" 2>/dev/null | grep -q 'Map State: IsViewable' && break
     output=""
     sleep 0.1
 done
@@ -72,7 +75,7 @@ box_picture() {
     rm -f "$1"
     nested import -window "$output" "$WORK/screen.png"
     body=$(convert "$WORK/screen.png" -fill black -draw 'rectangle 0,0 31,31' \
-        -fx '(r > 0.9 && g > 0.9 && b > 0.9) ? 1 : 0' -format '%@' info: 2>/dev/null)
+        -fx '(r > 0.9 && g > 0.9 && b > 0.9) ? 1 : 0' -format '%@' info: 2>/dev/null | tail -n 1)
     [[ "$body" =~ ^[1-9][0-9]*x[1-9][0-9]*\+ ]] || return 0
     convert "$WORK/screen.png" -crop "$body" +repage "$1"
 }

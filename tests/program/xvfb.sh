@@ -154,6 +154,17 @@ await_exit() {
     set -e
 }
 
+# await_ready ID: waits up to about 5 s for the box ID to draw its OK ready,
+# as it does once it has settled, so that a picture of it reads as its user
+# then reads it (a greyed OK is too faint for OCR on Debian 13).
+await_ready() {
+    for _ in $(seq 25); do
+        import -window "$1" "$WORK/settling.png" 2>/dev/null || return 0
+        [[ -n "$(ok_label "$WORK/settling.png")" ]] && return 0
+        sleep 0.2
+    done
+}
+
 # dismiss_box TITLE-REGEX SCREENSHOT DIR [PREFIX...]: runs the program in DIR,
 # finds its one box by title, keeps a picture of it, presses Return on it as a
 # person would, and waits for the program to end. Sets box_text (the box as
@@ -168,6 +179,7 @@ dismiss_box() {
     box_text=""
     if [[ -n "$box_id" ]]; then
         [[ -z "${box_checks:-}" ]] || "$box_checks"
+        await_ready "$box_id"
         # shellcheck disable=SC2034 # for the caller
         box_text=$(read_window "$box_id" "$screenshot")
         kill -0 "$box_pid" 2>/dev/null || fail "the program ended while its box was open"
@@ -244,8 +256,10 @@ ok_label() {
     local width height top geometry
     read -r width height < <(identify -format '%w %h\n' "$1")
     top=$((height * 7 / 10))
+    # The last line: Debian 13's ImageMagick (7.1.1) prints a line "list"
+    # of its own before it.
     geometry=$(convert "$1" -crop "${width}x$((height - top))+0+$top" +repage \
-        -fx '(r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%@' info: 2>/dev/null)
+        -fx '(r < 0.35 && g < 0.35 && b < 0.35) ? 1 : 0' -format '%@' info: 2>/dev/null | tail -n 1)
     [[ "$geometry" =~ ^([1-9][0-9]*x[0-9]+\+[0-9]+)\+([0-9]+)$ ]] || return 0
     echo "${BASH_REMATCH[1]}+$((BASH_REMATCH[2] + top))"
 }

@@ -162,7 +162,8 @@ expect_eq "scripts/run: zof" "$(cat "$WORK/here/zof")" " 1"
 
 # A user whom sudo does not let in (nobody, with no terminal): scripts/coverage
 # says what to install and how, and starts nothing; the commands but sudo are
-# the stand-ins, readable by that user.
+# the stand-ins, and the scripts a copy, readable by that user wherever the
+# clone is (root's home is not).
 if ((EUID != 0)) || ! command -v sudo >/dev/null || ! command -v setpriv >/dev/null; then
     skip "a user without sudo rights" "it needs root, sudo and setpriv"
 else
@@ -173,9 +174,12 @@ else
     sed -i "s|$calls|$as_nobody/calls|" "$as_nobody"/bin/*
     : >"$as_nobody/calls"
     chmod 666 "$as_nobody/calls"
+    mkdir "$as_nobody/project"
+    cp -r "$root/scripts" "$as_nobody/project/scripts"
+    chmod -R a+rX "$as_nobody/project"
     set +e
     MISSING=gcovr PATH=$as_nobody/bin:$PATH timeout 60 setsid setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        bash "$root/scripts/coverage" </dev/null >/dev/null 2>"$WORK/err"
+        bash "$as_nobody/project/scripts/coverage" </dev/null >/dev/null 2>"$WORK/err"
     status=$?
     set -e
     expect_eq "a user without sudo rights: status" "$status" 1
