@@ -22,10 +22,11 @@
 # their reasons, and fails when one skipped that could run there: only the
 # cases the emulator defeats (the other architectures, under qemu-user), those
 # needing a tool of a package apt could not install there, the sizes the
-# documents quote for another release, a mutter without X11, a Wine that
-# gives the program no console, an image loader that valgrind makes fault, an
-# architecture whose packages the mirror lacks and, for --user, the cases
-# that need root may skip. Run as root; it takes 40 minutes to an hour and
+# documents quote for another release, a mutter without X11, a compositor
+# with no nested Wayland session there, a libstdc++ without x32 headers, a
+# Wine that gives the program no console, an image loader that valgrind makes
+# fault, an architecture whose packages the mirror lacks and, for --user, the
+# cases that need root may skip. Run as root; it takes 40 minutes to an hour and
 # leaves nothing behind but its logs (KEEP=1 keeps the tree too).
 #
 # Usage: tests/fresh/run.sh [--user] [--clone-in DIR] RELEASE [LOG-FOLDER]
@@ -152,6 +153,11 @@ while IFS= read -r line; do
         *": the whole preset: the mirror lacks packages of "*) ;;
         # Unstable's mutter is a Wayland compositor only.
         *": program.box-mutter: the box under mutter (mutter "*" has no X11 mode)") ;;
+        # A desktop's compositor that has no nested Wayland mode, or will not
+        # start nested on that release.
+        *": program.wayland-"*" has no --nested)" | *": program.wayland-"*" did not start nested here: "*) ;;
+        # Debian 13's libstdc++ brings no x32 headers of its own.
+        *": build.libc-names-x32: the x32 names ("*" has no x32 C++ library headers: libx32stdc++-dev)") ;;
         # A normal user cannot have what needs root.
         *"(needs root"* | *"(they need root)") [[ -n "$user" ]] || { echo "$release: should have run: $line" >&2; status=1; } ;;
         *" is not installed)")
