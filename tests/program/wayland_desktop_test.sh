@@ -68,15 +68,18 @@ nested() { DISPLAY=$nested_x "$@"; }
 nested import -window "$output" "$WORK/desktop.png"
 
 # box_picture PNG: the compositor's picture of the box, cut to its light
-# body, and nothing (no PNG) where no box is drawn. The compositor draws its
-# pointer in the top left corner, which is left out.
+# body (box_body: where, as WIDTHxHEIGHT+X+Y), and nothing (no PNG) where no
+# box is drawn. The compositor draws its pointer in the top left corner,
+# which is left out.
 box_picture() {
     local body
     rm -f "$1"
+    box_body=""
     nested import -window "$output" "$WORK/screen.png"
     body=$(convert "$WORK/screen.png" -fill black -draw 'rectangle 0,0 31,31' \
         -fx '(r > 0.9 && g > 0.9 && b > 0.9) ? 1 : 0' -format '%@' info: 2>/dev/null | tail -n 1)
     [[ "$body" =~ ^[1-9][0-9]*x[1-9][0-9]*\+ ]] || return 0
+    box_body=$body
     convert "$WORK/screen.png" -crop "$body" +repage "$1"
 }
 
@@ -128,11 +131,12 @@ nested xdotool keyup Return
 kill -0 "$box_pid" 2>/dev/null || fail "$compositor: a held Return's repeats dismissed the box"
 quiet_return "$compositor, after Return was held"
 
-# Two boxes, the second on top of the first and focused. Return closes it,
-# and the first gets the focus once the second has gone from the screen
-# (KWin takes a tenth of a second or more); Return 0.1 s later answers it or,
-# come before it has settled from the focus, is no answer, which it shows
-# with its OK greyed; settled, it is ready again.
+# Two boxes, the second on top of the first and focused. Return closes it;
+# once it has gone from the screen (KWin takes a tenth of a second or more)
+# the user gives the first the focus with a click on its text (KWin 6 gives
+# it none by itself), and Return 0.1 s later answers it or, come before it
+# has settled from the focus, is no answer, which it shows with its OK
+# greyed; settled, it is ready again.
 start_box
 first=$box_pid
 sleep 1.5
@@ -148,6 +152,10 @@ for _ in $(seq 50); do
     box_picture "$WORK/answered.png"
     [[ "$(identify -format '%wx%h' "$WORK/answered.png" 2>/dev/null)" == "$alone" ]] && break
 done
+if [[ "$box_body" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+    nested xdotool mousemove --window "$output" $((BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) \
+        $((BASH_REMATCH[4] + BASH_REMATCH[2] / 3)) click 1
+fi
 nested xdotool sleep 0.1 key Return
 box_picture "$WORK/answered.png"
 await_exit "Return on the box on top"
