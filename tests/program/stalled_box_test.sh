@@ -66,11 +66,13 @@ listen_stalled "UNIX-LISTEN:$runtime/stalled-fatal"
 mkfifo "$WORK/loaders"
 
 # name | folder | line | status | bound (step: 20 s, start: 30 s, none: ends
-# before either) | prefix
+# before either, within: at once or at the step's bound) | prefix
 cases=(
     "a display that never answers|box|$line|1|step|env DISPLAY=$stalled"
     "a Wayland socket that never answers, X11 working|box|$line|1|step|env XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=stalled DISPLAY=$DISPLAY"
-    "GTK short of memory|box|$line|1|none|env DISPLAY=$DISPLAY prlimit --data=12582912"
+    # Debian 12's GTK fails at once; unstable's does not, and the bound
+    # stops it (20.3 s, measured).
+    "GTK short of memory|box|$line|1|within|env DISPLAY=$DISPLAY prlimit --data=12582912"
     "a FIFO as the image loaders' list|box|$line|1|step|env DISPLAY=$DISPLAY GDK_PIXBUF_MODULE_FILE=$WORK/loaders"
     "the box's process ending with status 0 before the box|box|$line|1|none|env DISPLAY=$DISPLAY GTK_MODULES=$exiting_module"
     "a start of 15 s, then 18 s more before the box|box|$line|1|start|env DISPLAY=$DISPLAY GTK_MODULES=$slow_start SLOW_BOX_START=15,18"
@@ -127,6 +129,8 @@ for i in "${!cases[@]}"; do
     expect_bytes "$name: stderr" "$WORK/case$i.err" "${expected:+$expected$'\n'}"
     if [[ "$bound" == none ]]; then
         ((ms < 20000)) || fail "$name: it ended after $ms ms, not on its own before the bound of 20000 ms"
+    elif [[ "$bound" == within ]]; then
+        ((ms <= 20000 + allowance)) || fail "$name: it ended after $ms ms, not within the bound of 20000 ms"
     else
         ((ms >= bound_ms[$bound] && ms <= bound_ms[$bound] + allowance)) ||
             fail "$name: it ended after $ms ms, not within $allowance ms after its bound of ${bound_ms[$bound]} ms"
